@@ -1,0 +1,125 @@
+#ifndef CONSOLE_CONSOLE_H
+#define CONSOLE_CONSOLE_H
+
+// The console layer: one buffered output stream over standard output and one input
+// stream over standard input, tied to it. Every program reads and writes through these.
+
+#include <cstddef>
+
+#include "console/textmode.h"
+
+// The whitespace of every read: blank, tab, line feed, vertical tab, form feed and
+// carriage return. Bytes above 127 are never whitespace.
+constexpr bool isWhitespace(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A buffered output stream over a file descriptor. Line-buffered (each line end
+// written flushes) when asked, fully buffered otherwise. A failed write is dropped
+// silently: the stream never reports it and the program carries on.
+class outputStream {
+public:
+    // Line-buffered exactly when fd is a terminal.
+    explicit outputStream(int fd, bool crlfText = textMode::crlfText);
+    outputStream(int fd, bool lineBuffered, bool crlfText);
+    virtual ~outputStream();  // flushes
+
+    outputStream(const outputStream&) = delete;
+    outputStream& operator=(const outputStream&) = delete;
+
+    void write(const char* text, std::size_t length);
+    void write(const char* text);  // a zero-terminated text
+    void put(char c);
+    void flush();
+
+    bool lineBuffered() const { return lineBuffered_; }
+
+private:
+    void append(const char* text, std::size_t length);
+    void drain(const char* data, std::size_t length);
+
+    static constexpr std::size_t bufferSize = 8192;
+
+    int fd_;
+    bool lineBuffered_;
+    bool crlfText_;
+    std::size_t used_ = 0;
+    char buffer_[bufferSize];
+};
+
+// An input stream over a file descriptor, taken a whole line at a time into a line
+// buffer that grows as needed. A zero byte cuts its line: it and the rest of that line,
+// line end included, never reach the reader. The stream has a failed state, set by a
+// failed read (setFailed) or by meeting the end of input, and kept for the rest of the
+// run. A closed or unreadable descriptor counts as the end of input; once the end has
+// been met, nothing waits any more.
+class inputStream {
+public:
+    static constexpr int endOfInput = -1;
+
+    // Every read of this stream first flushes `tied` (may be null).
+    inputStream(int fd, outputStream* tied, bool crlfText = textMode::crlfText);
+    virtual ~inputStream();
+
+    inputStream(const inputStream&) = delete;
+    inputStream& operator=(const inputStream&) = delete;
+
+    // The common start of every read: flush the tied output, skip whitespace across
+    // lines (waiting for more input when only whitespace is left), then tell whether a
+    // value may be read. False when the stream is in the failed state, which includes
+    // having met the end of input while skipping.
+    bool startRead();
+
+    // Skip whitespace across lines, taking new lines as needed.
+    void skipWhitespace();
+
+    // The next character (0 to 255) without taking it; endOfInput when the input has
+    // ended, which also puts the stream into the failed state. Takes a new line from the
+    // descriptor when the current one is used up.
+    int peek();
+
+    // Take the character that peek returned. Does nothing at the end of input.
+    void take();
+
+    // peek, then take.
+    int get();
+
+    void setFailed() { failed_ = true; }
+    bool failed() const { return failed_; }
+    bool atEnd() const { return atEnd_; }
+
+private:
+    bool fillLine();
+    bool readChunk();
+    bool appendToLine(const char* data, std::size_t length);
+    bool growLine(std::size_t needed);
+
+    static constexpr std::size_t chunkSize = 65536;
+    static constexpr std::size_t inlineLineSize = 256;
+
+    int fd_;
+    outputStream* tied_;
+    bool crlfText_;
+    bool failed_ = false;
+    bool atEnd_ = false;        // the reader has met the end of input
+    bool sourceEnded_ = false;  // the descriptor gave its end; read it no more
+    bool discarding_ = false;   // after a zero byte: dropping the rest of the line
+
+    char* line_;
+    std::size_t lineCapacity_ = inlineLineSize;
+    std::size_t lineLength_ = 0;
+    std::size_t linePos_ = 0;
+    char inlineLine_[inlineLineSize];
+
+    std::size_t chunkLength_ = 0;
+    std::size_t chunkPos_ = 0;
+    char chunk_[chunkSize];
+};
+
+// The program's standard output and standard input streams. Standard output is
+// flushed however the program ends: when main returns or when it calls std::exit.
+// A write to a closed pipe does not raise a signal that would end the program.
+outputStream& consoleOut();
+inputStream& consoleIn();
+
+#endif
