@@ -1,0 +1,1 @@
+// Text-to-number conversion: textToDouble and textToLong.

@@ -1,0 +1,1 @@
+// Number output: writeDouble, writeLong and their pure formatting functions.
