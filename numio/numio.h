@@ -1,0 +1,45 @@
+#ifndef NUMIO_NUMIO_H
+#define NUMIO_NUMIO_H
+
+// Number output shared by numecho and numconv: a double in the system's general
+// number format and a signed 32-bit integer in decimal. Each write goes through a
+// pure formatting function that fills a caller's buffer, so the format can be
+// tested, fuzzed and benchmarked without the console.
+
+#include <cstddef>
+#include <cstdint>
+
+// The knobs of the general number format.
+inline constexpr int significantDigits = 7;  // the rounding that chooses the form
+inline constexpr int fixedDecimals = 6;      // decimals kept in the fixed form
+inline constexpr int exponentDigits = 3;     // "e+007", "e-005", "e+308"
+
+// The fixed form is used for decimal exponents from fixedFormMinExponent to
+// fixedFormMaxExponent of the seven-digit rounding; the exponential form elsewhere.
+inline constexpr int fixedFormMinExponent = -4;
+inline constexpr int fixedFormMaxExponent = significantDigits - 1;
+
+// Enough for the text of any double: "-" + seven integer digits + "." + six decimals
+// in the fixed form; the exponential form ("-1.234568e-308") and "inf", "-inf",
+// "nan" are shorter.
+inline constexpr std::size_t doubleTextMax =
+    1 + static_cast<std::size_t>(significantDigits) + 1 + static_cast<std::size_t>(fixedDecimals);
+
+// "-2147483648".
+inline constexpr std::size_t longTextMax = 11;
+
+// Writes the text of value into buffer (at least doubleTextMax bytes), with no
+// terminator, and returns its length. Zero of either sign is "0"; infinities are
+// "inf" and "-inf", a not-a-number "nan". Every rounding is decided on the exact
+// binary value, halfway cases away from zero.
+std::size_t formatDouble(double value, char* buffer);
+
+// Writes the decimal text of value into buffer (at least longTextMax bytes), with
+// no terminator, and returns its length.
+std::size_t formatLong(std::int32_t value, char* buffer);
+
+// formatDouble / formatLong, then the text to consoleOut(). No line end.
+void writeDouble(double value);
+void writeLong(std::int32_t value);
+
+#endif
