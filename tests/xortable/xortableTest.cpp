@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "support/cases.h"
+#include "support/runner.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+const std::string prompt = "Enter values to OR exclusively: (ex: 1234 15) ";
+const std::string rule = "=====================================\n";
+
+// An independent reference for one row: the C library's decimal and alternate-form
+// hexadecimal conversions, and the binary digits spelled out bit by bit.
+std::string referenceRow(const char* label, std::uint16_t v) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%s%5u  %#06x  ", label, static_cast<unsigned>(v),
+                  static_cast<unsigned>(v));
+    std::string row = head;
+    for (int bit = 15; bit >= 0; --bit) {
+        row += ((static_cast<unsigned>(v) >> bit) & 1u) != 0 ? '1' : '0';
+    }
+    return row + "\n";
+}
+
+// Everything the program writes for operands a and b with result r, prompt included.
+std::string referenceOutput(std::uint16_t a, std::uint16_t b, std::uint16_t r) {
+    return prompt + referenceRow("      ", a) + referenceRow("XOR   ", b) + rule +
+           referenceRow("      ", r);
+}
+
+// The reference itself, pinned to rows written out in full.
+TEST(XortableReference, MatchesRowsWrittenOut) {
+    EXPECT_EQ(referenceRow("      ", 1234), "       1234  0x04d2  0000010011010010\n");
+    EXPECT_EQ(referenceRow("XOR   ", 15), "XOR      15  0x000f  0000000000001111\n");
+    EXPECT_EQ(referenceRow("      ", 0), "          0  000000  0000000000000000\n");
+    EXPECT_EQ(referenceRow("      ", 65535), "      65535  0xffff  1111111111111111\n");
+}
+
+bool endedNormally(const runResult& r) { return r.termSignal == 0 && !r.timedOut && r.exitStatus >= 0; }
+
+// Worked examples: the whole output written out, from a pipe, so the first row follows
+// the prompt on the same line.
+struct wholeOutputCase {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+class XortableWholeOutput : public ::testing::TestWithParam<wholeOutputCase> {};
+
+TEST_P(XortableWholeOutput, IsExact) {
+    runResult r = runProgram(XORTABLE_PATH, GetParam().input);
+    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
+    EXPECT_EQ(r.output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worked, XortableWholeOutput,
+    ::testing::Values(
+        wholeOutputCase{"PromptExample", "1234 15\n",
+                        "Enter values to OR exclusively: (ex: 1234 15)        1234  0x04d2  0000010011010010\n"
+                        "XOR      15  0x000f  0000000000001111\n"
+                        "=====================================\n"
+                        "       1245  0x04dd  0000010011011101\n"},
+        wholeOutputCase{"Zeros", "0 0\n",
+                        "Enter values to OR exclusively: (ex: 1234 15)           0  000000  0000000000000000\n"
+                        "XOR       0  000000  0000000000000000\n"
+                        "=====================================\n"
+                        "          0  000000  0000000000000000\n"},
+        wholeOutputCase{"AllOnesAndOne", "65535 1\n",
+                        "Enter values to OR exclusively: (ex: 1234 15)       65535  0xffff  1111111111111111\n"
+                        "XOR       1  0x0001  0000000000000001\n"
+                        "=====================================\n"
+                        "      65534  0xfffe  1111111111111110\n"},
+        wholeOutputCase{"BothReduced", "-1 70000\n",
+                        "Enter values to OR exclusively: (ex: 1234 15)       65535  0xffff  1111111111111111\n"
+                        "XOR    4464  0x1170  0001000101110000\n"
+                        "=====================================\n"
+                        "      61071  0xee8f  1110111010001111\n"}),
+    caseName());
+
+// Typed input -> the three values the rows show. A read that fails stores nothing, and
+// both operands start at 0, so a failed operand shows 0.
+struct valuesCase {
+    const char* name;
+    std::string input;
+    std::uint16_t first;
+    std::uint16_t second;
+    std::uint16_t result;
+};
+
+class XortableValues : public ::testing::TestWithParam<valuesCase> {};
+
+TEST_P(XortableValues, WholeOutputShowsThem) {
+    const valuesCase& c = GetParam();
+    runResult r = runProgram(XORTABLE_PATH, c.input);
+    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
+    EXPECT_EQ(r.output, referenceOutput(c.first, c.second, c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, XortableValues,
+    ::testing::Values(
+        // Reduction modulo 65536, signs, digits.
+        valuesCase{"WrapPastTheTop", "65536 65537\n", 0, 1, 1},
+        valuesCase{"PlusSevenMinusZero", "+7 -0\n", 7, 0, 7},
+        valuesCase{"LeadingZerosAreNotOctal", "012 010\n", 12, 10, 6},
+        valuesCase{"SignEndsANumber", "5-3\n", 5, 65533, 65528},
+        valuesCase{"LongNumbers", "99999 123456789012\n", 34463, 6676, 40075},
+        valuesCase{"HalfwayPoint", "32768 32767\n", 32768, 32767, 65535},
+        valuesCase{"NegativeHalfAndAlmostAll", "-32768 -65535\n", 32768, 1, 32769},
+        valuesCase{"WrapAt32Bits", "4294967296 4294967297\n", 0, 1, 1},
+        valuesCase{"NegateTheLargest32BitNumber", "4294967295 -4294967295\n", 65535, 1, 65534},
+        valuesCase{"FortyDigits", "9999999999999999999999999999999999999999 1\n", 65535, 1, 65534},
+        valuesCase{"ManyLeadingZeros", "00000000000000000000000000000001 0002\n", 1, 2, 3},
+        // Where the numbers stand.
+        valuesCase{"NumbersOnTwoLines", "1234\n15\n", 1234, 15, 1245},
+        valuesCase{"BlankLinesAndTab", "\n\n  1234\t15\n", 1234, 15, 1245},
+        valuesCase{"EveryWhitespaceByte", " \t\v\f\r\n1\r\n\v\f2\n", 1, 2, 3},
+        valuesCase{"RestOfLineIgnored", "1 2 3 junk\nmore\n", 1, 2, 3},
+        valuesCase{"NoFinalLineEnd", "8 9", 8, 9, 1},
+        valuesCase{"DecimalPointEndsTheNumber", "1.5 2\n", 1, 0, 1},
+        valuesCase{"ExponentEndsTheNumber", "3e2 7\n", 3, 0, 3},
+        // Failed reads: the failed operand and every later one stay 0.
+        valuesCase{"TextFirst", "abc 5\n", 0, 0, 0},
+        valuesCase{"TextAfterDigits", "12abc 5\n", 12, 0, 12},
+        valuesCase{"HexPrefixIsZeroThenText", "0x1F 3\n", 0, 0, 0},
+        valuesCase{"LoneSignThenNumberOnNextLine", "-\n9\n", 0, 0, 0},
+        valuesCase{"SignThenBlank", "- 5 3\n", 0, 0, 0},
+        valuesCase{"TwoSigns", "+-5 3\n", 0, 0, 0},
+        valuesCase{"SecondNumberIsText", "6 x7\n", 6, 0, 6},
+        valuesCase{"ByteAbove127IsNotWhitespace", "\xa0" "5 3\n", 0, 0, 0},
+        valuesCase{"EmptyInput", "", 0, 0, 0},
+        valuesCase{"OnlyWhitespace", "  \n\t\n", 0, 0, 0},
+        valuesCase{"EndOfInputBetweenTheNumbers", "7\n", 7, 0, 7},
+        valuesCase{"EndOfInputRightAfterTheFirstNumber", "7", 7, 0, 7},
+        valuesCase{"EndOfInputAfterASign", "4 -", 4, 0, 4},
+        // A zero byte drops the rest of its line, line end included.
+        valuesCase{"ZeroByteHidesTheRestOfTheLine", std::string("1234 \0 99\n15\n", 13), 1234, 15, 1245},
+        valuesCase{"ZeroByteJoinsDigitsAcrossLines", std::string("12\0 99\n34 5\n", 12), 1234, 5, 1239},
+        valuesCase{"ZeroByteFirstOnTheLine", std::string("\0 1 2\n3 4\n", 10), 3, 4, 7},
+        valuesCase{"ZeroByteOnTheLastLine", std::string("5 \0 6\n", 6), 5, 0, 5}),
+    caseName());
+
+TEST(Xortable, ArgumentsAreIgnored) {
+    runOptions options;
+    options.arguments = {"-h", "--help", "7", "9"};
+    runResult r = runProgram(XORTABLE_PATH, "1 2\n", options);
+    EXPECT_TRUE(endedNormally(r));
+    EXPECT_EQ(r.output, referenceOutput(1, 2, 3));
+}
+
+TEST(Xortable, ClosedStandardInputGivesTheTableOfZeros) {
+    runOptions options;
+    options.input = inputKind::closed;
+    runResult r = runProgram(XORTABLE_PATH, "", options);
+    EXPECT_TRUE(endedNormally(r));
+    EXPECT_EQ(r.output, referenceOutput(0, 0, 0));
+}
+
+// Output that cannot be written is not reported and does not end the program by signal.
+struct failedOutputCase {
+    const char* name;
+    outputKind output;
+};
+
+class XortableOutputFailure : public ::testing::TestWithParam<failedOutputCase> {};
+
+TEST_P(XortableOutputFailure, ProgramEndsNormally) {
+    runOptions options;
+    options.output = GetParam().output;
+    runResult r = runProgram(XORTABLE_PATH, "1234 15\n", options);
+    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, XortableOutputFailure,
+                         ::testing::Values(failedOutputCase{"DevFull", outputKind::devFull},
+                                           failedOutputCase{"PipeWithoutReader", outputKind::closedPipe},
+                                           failedOutputCase{"ClosedStdout", outputKind::closed}),
+                         caseName());
+
+// Interactive runs, on a pipe and on a terminal: the prompt is visible before any input,
+// and a line holding one number leaves the program waiting without a new prompt.
+class XortableConsole : public ::testing::TestWithParam<programSession::console> {};
+
+TEST_P(XortableConsole, PromptArrivesBeforeAnyInput) {
+    programSession s(XORTABLE_PATH, GetParam());
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
+    EXPECT_TRUE(s.staysQuiet(200ms));
+    s.send("1234 15\n");
+    runResult r = s.finish();
+    EXPECT_TRUE(endedNormally(r));
+    EXPECT_EQ(r.output, referenceOutput(1234, 15, 1245));
+}
+
+TEST_P(XortableConsole, OneNumberPerLineWaitsWithoutANewPrompt) {
+    programSession s(XORTABLE_PATH, GetParam());
+    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
+    s.send("\n");
+    EXPECT_TRUE(s.staysQuiet(200ms));  // a blank line is passed over
+    s.send("1234\n");
+    EXPECT_TRUE(s.staysQuiet(200ms));  // waiting for the second number
+    EXPECT_EQ(s.output(), prompt);
+    s.send("15\n");
+    // The table comes without the input having ended.
+    ASSERT_TRUE(s.waitFor(referenceOutput(1234, 15, 1245), 10s)) << "seen: " << s.output();
+    runResult r = s.finish();
+    EXPECT_TRUE(endedNormally(r));
+    EXPECT_EQ(r.output, referenceOutput(1234, 15, 1245));
+}
+
+TEST_P(XortableConsole, FailedReadStillWaitsForTheNextLine) {
+    programSession s(XORTABLE_PATH, GetParam());
+    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
+    s.send("-\n");
+    EXPECT_TRUE(s.staysQuiet(200ms));  // the second read skips the line end and waits
+    s.send("9\n");
+    ASSERT_TRUE(s.waitFor(referenceOutput(0, 0, 0), 10s)) << "seen: " << s.output();
+    runResult r = s.finish();
+    EXPECT_EQ(r.output, referenceOutput(0, 0, 0));
+}
+
+TEST_P(XortableConsole, TextFailsBothReadsWithoutWaiting) {
+    programSession s(XORTABLE_PATH, GetParam());
+    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
+    s.send("abc 5\n");
+    ASSERT_TRUE(s.waitFor(referenceOutput(0, 0, 0), 10s)) << "seen: " << s.output();
+    runResult r = s.finish();
+    EXPECT_EQ(r.output, referenceOutput(0, 0, 0));
+}
+
+TEST_P(XortableConsole, EndOfInputBetweenTheNumbers) {
+    programSession s(XORTABLE_PATH, GetParam());
+    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
+    s.send("7\n");
+    EXPECT_TRUE(s.staysQuiet(200ms));
+    s.endInput();
+    runResult r = s.finish();
+    EXPECT_TRUE(endedNormally(r));
+    EXPECT_EQ(r.output, referenceOutput(7, 0, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, XortableConsole,
+                         ::testing::Values(programSession::console::pipe, programSession::console::terminal),
+                         [](const ::testing::TestParamInfo<programSession::console>& row) {
+                             return std::string(row.param == programSession::console::pipe ? "Pipe" : "Terminal");
+                         });
+
+TEST(Xortable, PersonAtATerminalSeesTheirNumbersThenTheTable) {
+    programSession s(XORTABLE_PATH, programSession::console::terminal, true);
+    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
+    s.send("1234 15\n");
+    runResult r = s.finish();
+    EXPECT_EQ(r.output, prompt + "1234 15\n" +
+                            "       1234  0x04d2  0000010011010010\n"
+                            "XOR      15  0x000f  0000000000001111\n"
+                            "=====================================\n"
+                            "       1245  0x04dd  0000010011011101\n");
+}
+
+// Each bit position on its own, against the reference, so that a digit slipped or
+// swapped in the hexadecimal or binary field shows.
+TEST(Xortable, EachSingleBitAgainstAllOnes) {
+    for (unsigned bit = 0; bit < 16; ++bit) {
+        std::uint16_t v = static_cast<std::uint16_t>(1u << bit);
+        runResult r = runProgram(XORTABLE_PATH, std::to_string(v) + " 65535\n");
+        EXPECT_EQ(r.output, referenceOutput(v, 65535, static_cast<std::uint16_t>(v ^ 65535u))) << "bit " << bit;
+    }
+}
+
+}  // namespace
