@@ -1,0 +1,208 @@
+// Differential fuzzer of the console input stream: the fuzz bytes become the standard
+// input of an inputStream, and the words it yields, with its failed and end states, are
+// compared against a small model of the input rules written here independently:
+//   - lines end at LF;
+//   - a zero byte drops the rest of its line, the LF included;
+//   - in CR LF text mode, CR bytes are dropped and a byte 26 ends the input;
+//   - whitespace is exactly the bytes 9 to 13 and 32.
+// Any difference aborts with a description of it.
+//
+// Input layout: byte 0 holds flags, byte 1 the number of words after which the reader
+// puts the stream into the failed state itself, bytes 2 to 5 the sizes of the pieces in
+// which the input is delivered; the rest is the standard input. The pieces go through a
+// sequenced-packet socket, so that every read of the stream receives exactly one piece
+// and a line, a zero byte or a discarded tail can be split across reads.
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/console.h"
+
+namespace {
+
+constexpr std::size_t headerSize = 6;
+constexpr std::size_t pieceSizeCount = 4;
+constexpr std::size_t largestPiece = 32768;  // below the stream's read size, so no piece is cut
+
+enum flag : std::uint8_t {
+    flagCrlfText = 1,       // the stream applies the CR LF text-mode rules
+    flagOnePiece = 2,       // deliver the input in pieces of largestPiece
+    flagPeekTwice = 4,      // peek twice before each character, both must agree
+    flagTakeNotGet = 8,     // take a character with peek + take instead of get
+    flagSkipDirectly = 16,  // start every other word with skipWhitespace, not startRead
+};
+
+[[noreturn]] void mismatch(const char* what, std::size_t word) {
+    std::fprintf(stderr, "consoleFuzz: %s (word %zu)\n", what, word);
+    std::abort();
+}
+
+void check(bool ok, const char* what, std::size_t word) {
+    if (!ok) {
+        mismatch(what, word);
+    }
+}
+
+bool modelWhitespace(unsigned char c) { return c == 32 || (c >= 9 && c <= 13); }
+
+// The bytes that reach the reader, by the rules above.
+std::string modelVisible(const std::uint8_t* data, std::size_t size, bool crlfText) {
+    std::string seen;
+    std::size_t lineStart = 0;
+    while (lineStart < size) {
+        std::size_t lineEnd = lineStart;
+        while (lineEnd < size && data[lineEnd] != '\n') {
+            ++lineEnd;
+        }
+        if (lineEnd < size) {
+            ++lineEnd;  // the LF belongs to its line
+        }
+        for (std::size_t i = lineStart; i < lineEnd; ++i) {
+            if (data[i] == 0) {
+                break;  // the rest of the line, LF included, is dropped
+            }
+            if (crlfText && data[i] == 26) {
+                return seen;
+            }
+            if (crlfText && data[i] == '\r') {
+                continue;
+            }
+            seen.push_back(static_cast<char>(data[i]));
+        }
+        lineStart = lineEnd;
+    }
+    return seen;
+}
+
+std::vector<std::string> modelWords(const std::string& seen) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : seen) {
+        if (modelWhitespace(static_cast<unsigned char>(c))) {
+            if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// Sends the input one piece per packet, then ends it. A reader that stops early (the
+// text-mode end mark) closes its side, and the remaining sends fail without a signal.
+void deliver(int fd, const std::uint8_t* data, std::size_t size, const std::size_t* pieceSizes) {
+    std::size_t sent = 0;
+    for (std::size_t k = 0; sent < size; ++k) {
+        std::size_t piece = pieceSizes[k % pieceSizeCount];
+        if (piece > size - sent) {
+            piece = size - sent;
+        }
+        if (send(fd, data + sent, piece, MSG_NOSIGNAL) != static_cast<ssize_t>(piece)) {
+            break;
+        }
+        sent += piece;
+    }
+    close(fd);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::uint8_t header[headerSize] = {0, 0, 0, 0, 0, 0};
+    std::size_t headerUsed = size < headerSize ? size : headerSize;
+    for (std::size_t i = 0; i < headerUsed; ++i) {
+        header[i] = data[i];
+    }
+    const std::uint8_t* input = data + headerUsed;
+    const std::size_t inputSize = size - headerUsed;
+
+    const std::uint8_t flags = header[0];
+    const bool crlfText = (flags & flagCrlfText) != 0;
+    const std::size_t failAfter = header[1];
+    std::size_t pieceSizes[pieceSizeCount];
+    for (std::size_t k = 0; k < pieceSizeCount; ++k) {
+        pieceSizes[k] = (flags & flagOnePiece) != 0 ? largestPiece : std::size_t{header[2 + k]} + 1;
+    }
+
+    const std::string seen = modelVisible(input, inputSize, crlfText);
+    const std::vector<std::string> words = modelWords(seen);
+    const bool lastWordEndsInput = !seen.empty() && !modelWhitespace(static_cast<unsigned char>(seen.back()));
+
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0) {
+        std::perror("socketpair");
+        std::abort();
+    }
+    std::thread writer(deliver, fds[1], input, inputSize, pieceSizes);
+
+    {
+        inputStream in(fds[0], nullptr, crlfText);
+        bool failedExpected = false;
+        for (std::size_t w = 0;; ++w) {
+            const bool more = w < words.size();
+            if ((flags & flagSkipDirectly) != 0 && w % 2 == 1) {
+                in.skipWhitespace();
+            } else {
+                const bool ready = in.startRead();
+                check(ready == (more && !failedExpected), "startRead result", w);
+            }
+            if (!more) {
+                check(in.failed(), "not failed after the last word", w);
+                check(in.atEnd(), "not at end after the last word", w);
+                check(in.peek() == inputStream::endOfInput, "peek past the end", w);
+                check(in.get() == inputStream::endOfInput, "get past the end", w);
+                check(in.startRead() == false, "startRead past the end", w);
+                break;
+            }
+            check(!in.atEnd(), "at end before a word", w);
+            check(in.failed() == failedExpected, "failed state before a word", w);
+
+            std::string got;
+            for (;;) {
+                int c = in.peek();
+                check(c == inputStream::endOfInput || (c >= 0 && c <= 255), "peek out of range", w);
+                if ((flags & flagPeekTwice) != 0) {
+                    check(in.peek() == c, "two peeks disagree", w);
+                }
+                if (c == inputStream::endOfInput || modelWhitespace(static_cast<unsigned char>(c))) {
+                    break;
+                }
+                got.push_back(static_cast<char>(c));
+                if ((flags & flagTakeNotGet) != 0) {
+                    in.take();
+                } else {
+                    check(in.get() == c, "get differs from peek", w);
+                }
+            }
+            check(got == words[w], "word differs", w);
+
+            const bool endsInput = w + 1 == words.size() && lastWordEndsInput;
+            check(in.atEnd() == endsInput, "end state after a word", w);
+            if (endsInput) {
+                check(in.failed(), "not failed at the end of input", w);
+                failedExpected = true;
+            }
+            if (w + 1 == failAfter) {
+                in.setFailed();
+                check(in.failed(), "setFailed did not stick", w);
+                failedExpected = true;
+            }
+        }
+    }
+    close(fds[0]);
+    writer.join();
+    return 0;
+}
