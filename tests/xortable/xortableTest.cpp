@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "support/cases.h"
@@ -52,6 +53,8 @@ struct wholeOutputCase {
     std::string output;
 };
 
+void PrintTo(const wholeOutputCase& c, std::ostream* os) { *os << c.name; }
+
 class XortableWholeOutput : public ::testing::TestWithParam<wholeOutputCase> {};
 
 TEST_P(XortableWholeOutput, IsExact) {
@@ -95,6 +98,8 @@ struct valuesCase {
     std::uint16_t result;
 };
 
+void PrintTo(const valuesCase& c, std::ostream* os) { *os << c.name; }
+
 class XortableValues : public ::testing::TestWithParam<valuesCase> {};
 
 TEST_P(XortableValues, WholeOutputShowsThem) {
@@ -119,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         valuesCase{"NegateTheLargest32BitNumber", "4294967295 -4294967295\n", 65535, 1, 65534},
         valuesCase{"FortyDigits", "9999999999999999999999999999999999999999 1\n", 65535, 1, 65534},
         valuesCase{"ManyLeadingZeros", "00000000000000000000000000000001 0002\n", 1, 2, 3},
+        valuesCase{"NumberLongerThanManyReads", std::string(300000, '0') + "65537 2\n", 1, 2, 3},
         // Where the numbers stand.
         valuesCase{"NumbersOnTwoLines", "1234\n15\n", 1234, 15, 1245},
         valuesCase{"BlankLinesAndTab", "\n\n  1234\t15\n", 1234, 15, 1245},
