@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "numio/textnumber.h"
+#include "numtext/numberTexts.h"
+#include "support/cases.h"
+
+namespace {
+
+using numtext::numberText;
+using numtext::repeated;
+
+// Doubles compared bit for bit, so that a negative zero is not a zero.
+std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+std::string describe(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g (bits %016llx)", value,
+                  static_cast<unsigned long long>(bits(value)));
+    return text;
+}
+
+#define EXPECT_SAME_DOUBLE(actual, expected, text)                                     \
+    EXPECT_EQ(bits(actual), bits(expected))                                            \
+        << "text \"" << (text) << "\": got " << describe(actual) << ", expected " << describe(expected)
+
+// glibc's strtod rounds correctly; on texts of the conversion's own grammar it is an
+// independent reference.
+double reference(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// ---------------------------------------------------------------------------
+// The texts numecho and numconv agree on
+
+class SharedNumberTexts : public ::testing::TestWithParam<numberText> {};
+
+TEST_P(SharedNumberTexts, ConvertToTheCorrectlyRoundedDouble) {
+    const numberText& row = GetParam();
+    EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text);
+    // The reference takes no mantissa without a digit ("." or "-.").
+    if (row.text.find_first_of("0123456789") != std::string::npos) {
+        EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text) << " (the table itself is wrong)";
+    }
+}
+
+TEST_P(SharedNumberTexts, IgnoreLeadingWhitespaceAndWhatFollows) {
+    const numberText& row = GetParam();
+    std::string text = std::string(" \t\n\v\f\r") + row.text + "x9";
+    EXPECT_SAME_DOUBLE(textToDouble(text.c_str()), row.value, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SharedNumberTexts, ::testing::ValuesIn(numtext::sharedNumberTexts()),
+                         testing_support::caseName());
+
+// ---------------------------------------------------------------------------
+// Texts that are only partly, or not at all, a number
+
+struct doubleCase {
+    const char* name;
+    std::string text;
+    double value;
+};
+
+class TextToDoublePrefix : public ::testing::TestWithParam<doubleCase> {};
+
+TEST_P(TextToDoublePrefix, TakesTheLongestLeadingNumber) {
+    EXPECT_SAME_DOUBLE(textToDouble(GetParam().text.c_str()), GetParam().value, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextToDoublePrefix,
+    ::testing::Values(
+        doubleCase{"Empty", "", 0.0},
+        doubleCase{"Letters", "abc", 0.0},
+        doubleCase{"SignAlone", "-", -0.0},
+        doubleCase{"PlusAlone", "+", 0.0},
+        doubleCase{"ExponentWithoutMantissa", "e5", 0.0},
+        doubleCase{"PointThenExponent", ".e5", 0.0},
+        doubleCase{"SignPointThenExponent", "-.e1", -0.0},
+        doubleCase{"TwoSigns", "+-1", 0.0},
+        doubleCase{"TwoMinusSigns", "--5", -0.0},
+        doubleCase{"BlankAfterSign", "- 5", -0.0},
+        doubleCase{"ExponentWithoutDigits", "12e", 12.0},
+        doubleCase{"ExponentSignWithoutDigits", "12e+", 12.0},
+        doubleCase{"ExponentMinusWithoutDigits", "12e-", 12.0},
+        doubleCase{"ExponentThenLetter", "12ex", 12.0},
+        doubleCase{"ExponentThenBlank", "1e 5", 1.0},
+        doubleCase{"ExponentTwoSigns", "1e+-5", 1.0},
+        doubleCase{"MantissaAndExponentEndAtLetter", "-1.5e3x", -1500.0},
+        doubleCase{"SecondPointEnds", "1.2.3", 1.2},
+        doubleCase{"PointInExponentEnds", "1.5e3.2", 1500.0},
+        doubleCase{"LetterAfterExponent", "1e5x", 100000.0},
+        doubleCase{"Hexadecimal", "0x1A", 0.0},
+        doubleCase{"HexadecimalFloat", "0x1p3", 0.0},
+        doubleCase{"CommaAsDecimalMark", "1,5", 1.0},
+        doubleCase{"DigitSeparator", "1_000", 1.0},
+        doubleCase{"InfinitySpelled", "inf", 0.0},
+        doubleCase{"NegativeInfinitySpelled", "-infinity", -0.0},
+        doubleCase{"NotANumberSpelled", "nan", 0.0},
+        doubleCase{"SecondWord", "5 6", 5.0},
+        doubleCase{"LeadingAndTrailingZeros", "0001.5000", 1.5},
+        // Bytes above 127 are not whitespace, so nothing is skipped before the digit.
+        doubleCase{"HighByteIsNotWhitespace", "\xa0" "5", 0.0},
+        doubleCase{"HighByteEndsTheNumber", "7\xb5", 7.0}),
+    testing_support::caseName());
+
+// ---------------------------------------------------------------------------
+// Texts far outside the range of a double, and exponents of many digits
+
+TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
+    std::string zeros = repeated('0', 10000);
+    struct {
+        std::string text;
+        double value;
+    } rows[] = {
+        {std::string("1e") + zeros + "7", 1e7},
+        {std::string("1e-") + zeros + "7", 1e-7},
+        {std::string("1e") + zeros, 1.0},
+        {std::string("5e-") + repeated('9', 400), 0.0},
+        {std::string("-5e+") + repeated('9', 400), -std::numeric_limits<double>::infinity()},
+            // A mantissa whose 20,000 leading zeros cancel most of an exponent of 20,005.
+        {std::string("0.") + repeated('0', 20000) + "25e20005", 25000.0},
+        // An exponent past a million, cancelled as exactly by the zeros before the digits.
+        {std::string("0.") + repeated('0', 1500000) + "5e1500003", 500.0},
+        {repeated('4', 1500000) + "e-1500001", 0.044444444444444446},
+        {repeated('7', 20000) + "e-20000", 0.7777777777777778},
+    };
+    for (const auto& row : rows) {
+        EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text.substr(0, 40) + "...");
+        EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text.substr(0, 40) + "...");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Halfway cases built exactly: the midpoint of two neighbouring doubles goes to the
+// even one, and any digit beyond it decides.
+
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "the midpoints are built exactly in an extended long double");
+
+// The exact decimal text of a long double, trailing zeros of the mantissa removed.
+std::string exactDecimal(long double value) {
+    // No midpoint of two doubles has more than about 770 significant digits.
+    char text[1300];
+    std::snprintf(text, sizeof text, "%.1200Le", value);
+    std::string s = text;
+    std::size_t e = s.find('e');
+    std::size_t last = s.find_last_not_of('0', e - 1);
+    return s.substr(0, last + 1) + s.substr(e);
+}
+
+struct neighbours {
+    double low;
+    double high;  // the next double up; may be infinity
+};
+
+void checkHalfway(const neighbours& n) {
+    long double highExact = std::isinf(n.high)
+                                ? std::ldexp(1.0L, std::numeric_limits<double>::max_exponent)
+                                : static_cast<long double>(n.high);
+    long double midpoint = (static_cast<long double>(n.low) + highExact) / 2;
+    std::string exact = exactDecimal(midpoint);
+    // Just below: the last non-zero digit one less, then nines; just above: a 1 far
+    // past the last digit.
+    std::size_t e = exact.find('e');
+    std::string mantissa = exact.substr(0, e);
+    std::string exponent = exact.substr(e);
+    std::string below = mantissa;
+    std::size_t last = below.find_last_of("123456789");
+    below[last] = static_cast<char>(below[last] - 1);
+    below += repeated('9', 40) + exponent;
+    std::string above = mantissa + repeated('0', 40) + std::string("1") + exponent;
+
+    double even = (bits(n.low) & 1) == 0 ? n.low : n.high;
+    EXPECT_SAME_DOUBLE(textToDouble(exact.c_str()), even, exact);
+    EXPECT_SAME_DOUBLE(textToDouble(below.c_str()), n.low, below);
+    EXPECT_SAME_DOUBLE(textToDouble(above.c_str()), n.high, above);
+    std::string negated = std::string("-") + exact;
+    EXPECT_SAME_DOUBLE(textToDouble(negated.c_str()), -even, negated);
+    for (const std::string& text : {exact, below, above}) {
+        EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text) << " (reference)";
+    }
+}
+
+TEST(TextToDouble, HalfwayCasesAtTheEndsOfTheRange) {
+    constexpr double max = std::numeric_limits<double>::max();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double tiny = std::numeric_limits<double>::denorm_min();
+    const neighbours cases[] = {
+        {0.0, tiny},                                                  // ties to zero
+        {tiny, 2 * tiny},                                             // ties up to even
+        {std::numeric_limits<double>::min() - tiny, std::numeric_limits<double>::min()},
+        {1.0, std::nextafter(1.0, 2.0)},
+        {std::nextafter(1.0, 0.0), 1.0},
+        {9007199254740992.0, 9007199254740994.0},
+        // 5e22 itself lies halfway, and its text has a single digit.
+        {static_cast<double>(5e22L - std::ldexp(1.0L, 22)), static_cast<double>(5e22L + std::ldexp(1.0L, 22))},
+        {std::nextafter(max, 0.0), max},
+        {max, inf},  // halfway to 2^1024 rounds to infinity
+    };
+    for (const neighbours& n : cases) {
+        checkHalfway(n);
+    }
+}
+
+TEST(TextToDouble, HalfwayCasesOfRandomDoubles) {
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 3000; ++i) {
+        // Every binary exponent: positive finite bit patterns below the largest double.
+        std::uint64_t pattern = random() % bits(std::numeric_limits<double>::max());
+        double low = std::bit_cast<double>(pattern);
+        checkHalfway({low, std::nextafter(low, std::numeric_limits<double>::infinity())});
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Differential checks against the reference on random texts
+
+// A random text of the conversion's grammar, with at least one mantissa digit, whose
+// value falls anywhere from far below the smallest subnormal to beyond the largest
+// double. Digit counts vary from one to hundreds, with runs of leading zeros.
+std::string randomDecimalText(std::mt19937_64& random) {
+    auto below = [&random](std::uint64_t n) { return static_cast<std::size_t>(random() % n); };
+    auto digits = [&](std::size_t count) {
+        std::string s;
+        for (std::size_t i = 0; i < count; ++i) {
+            s += static_cast<char>('0' + below(10));
+        }
+        return s;
+    };
+    std::size_t lengthScale = below(10) == 0 ? 800 : 22;
+    std::string integer = digits(below(lengthScale));
+    std::string fraction = digits(below(lengthScale));
+    if (below(4) == 0) {
+        integer = repeated('0', below(30)) + integer;
+    }
+    if (below(4) == 0) {
+        fraction = repeated('0', below(400)) + fraction;
+    }
+    if (integer.empty() && fraction.empty()) {
+        integer = digits(1 + below(17));
+    }
+
+    std::string text;
+    switch (below(3)) {
+        case 0: text += '-'; break;
+        case 1: text += '+'; break;
+        default: break;
+    }
+    text += integer;
+    bool point = !fraction.empty() || below(2) == 0;
+    if (point) {
+        text += '.';
+        text += fraction;
+    }
+    if (below(5) != 0) {
+        // An exponent that puts the value anywhere between 1e-345 and 1e+320.
+        long target = static_cast<long>(below(666)) - 345;
+        long exponent = target - static_cast<long>(integer.size());
+        text += below(2) == 0 ? 'e' : 'E';
+        if (exponent < 0) {
+            text += '-';
+        } else if (below(2) == 0) {
+            text += '+';
+        }
+        text += repeated('0', below(3));
+        text += std::to_string(std::labs(exponent));
+    }
+    return text;
+}
+
+TEST(TextToDouble, AgreesWithTheReferenceOnRandomTexts) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 300000; ++i) {
+        std::string text = randomDecimalText(random);
+        double got = textToDouble(text.c_str());
+        double expected = reference(text);
+        if (bits(got) != bits(expected)) {
+            EXPECT_SAME_DOUBLE(got, expected, text);
+            return;
+        }
+    }
+}
+
+// Random bit patterns of every magnitude, written with 17 significant digits (enough to
+// come back exactly) and with fewer and more digits than that.
+TEST(TextToDouble, AgreesWithTheReferenceOnWrittenDoubles) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        double value = std::bit_cast<double>(random());
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        double got = textToDouble(text);
+        if (bits(got) != bits(value)) {
+            EXPECT_SAME_DOUBLE(got, value, text) << " (round trip)";
+            return;
+        }
+        for (int precision : {1, 7, 15, 16, 25}) {
+            std::snprintf(text, sizeof text, "%.*e", precision, value);
+            if (bits(textToDouble(text)) != bits(reference(text))) {
+                EXPECT_SAME_DOUBLE(textToDouble(text), reference(text), text);
+                return;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// textToLong
+
+struct longCase {
+    const char* name;
+    std::string text;
+    std::int32_t value;
+};
+
+class TextToLong : public ::testing::TestWithParam<longCase> {};
+
+TEST_P(TextToLong, TakesTheLeadingDigitsWrappedToThirtyTwoBits) {
+    EXPECT_EQ(textToLong(GetParam().text.c_str()), GetParam().value) << "text \"" << GetParam().text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextToLong,
+    ::testing::Values(
+        longCase{"Plain", "42", 42},
+        longCase{"Negative", "-17", -17},
+        longCase{"PlusSign", "+5", 5},
+        longCase{"LeadingZeros", "007", 7},
+        longCase{"Zero", "0", 0},
+        longCase{"NegativeZero", "-0", 0},
+        longCase{"Largest", "2147483647", 2147483647},
+        longCase{"Smallest", "-2147483648", -2147483647 - 1},
+        longCase{"OnePastLargestWraps", "2147483648", -2147483647 - 1},
+        longCase{"OneBelowSmallestWraps", "-2147483649", 2147483647},
+        longCase{"AllOnes", "4294967295", -1},
+        longCase{"TwoToThe32", "4294967296", 0},
+        longCase{"TwoToThe32PlusOne", "4294967297", 1},
+        longCase{"ElevenNines", "99999999999", 1215752191},
+        longCase{"NegativeElevenNines", "-99999999999", -1215752191},
+        longCase{"TenToThe20", "100000000000000000000", 1661992960},
+        longCase{"TwoToThe64", "18446744073709551616", 0},
+        longCase{"TwentyNineDigits", "12345678901234567890123456789", 1849262357},
+        longCase{"PointEnds", "3.99", 3},
+        longCase{"ExponentIsNoPart", "1.5e3", 1},
+        longCase{"TrailingLetters", "12abc", 12},
+        longCase{"LeadingWhitespace", " \t\n\v\f\r-12x", -12},
+        longCase{"Empty", "", 0},
+        longCase{"Letters", "xyz", 0},
+        longCase{"BlankAfterSign", "- 5", 0},
+        longCase{"TwoSigns", "--5", 0},
+        longCase{"PlusMinus", "+-1", 0},
+        longCase{"Hexadecimal", "0x1A", 0},
+        longCase{"HighByteIsNotWhitespace", "\xa0" "5", 0},
+        longCase{"TenThousandZerosThenDigits", repeated('0', 10000) + "123", 123}),
+    testing_support::caseName());
+
+// ---------------------------------------------------------------------------
+// textBuffer
+
+TEST(TextBuffer, GrowsWithoutLimitAndStaysZeroTerminated) {
+    textBuffer buffer;
+    EXPECT_STREQ(buffer.text(), "");
+    EXPECT_EQ(buffer.length(), 0u);
+    std::string expected;
+    for (int i = 0; i < 100000; ++i) {
+        char c = static_cast<char>('a' + i % 26);
+        ASSERT_TRUE(buffer.append(c));
+        expected += c;
+        if ((i & (i + 1)) == 0) {  // around each doubling of the storage
+            ASSERT_EQ(std::string(buffer.text()), expected);
+        }
+    }
+    EXPECT_EQ(buffer.length(), expected.size());
+    EXPECT_EQ(std::string(buffer.text()), expected);
+}
+
+TEST(TextBuffer, SwapExchangesTexts) {
+    textBuffer first;
+    textBuffer second;
+    for (char c : std::string("word")) {
+        ASSERT_TRUE(first.append(c));
+    }
+    first.swap(second);
+    EXPECT_STREQ(first.text(), "");
+    EXPECT_EQ(first.length(), 0u);
+    EXPECT_STREQ(second.text(), "word");
+    EXPECT_EQ(second.length(), 4u);
+    ASSERT_TRUE(first.append('x'));
+    first.swap(second);
+    EXPECT_STREQ(first.text(), "word");
+    EXPECT_STREQ(second.text(), "x");
+}
+
+}  // namespace
