@@ -75,11 +75,12 @@ private:
     int mismatches_ = 0;
 };
 
-// Sanitizers slow the reference's big-integer arithmetic by well over ten times;
-// there a tenth of the random cases still covers every binary exponent many
-// times over.
+// Under the sanitizers the reference's big-integer arithmetic runs about fifteen
+// times slower, and the full million random patterns alone take most of a minute.
+// A quarter of the random cases there still meets each of the 2046 binary
+// exponents over a hundred times; the constructed cases are never reduced.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int randomScale = 10;
+constexpr int randomScale = 4;
 #else
 constexpr int randomScale = 1;
 #endif
