@@ -58,18 +58,16 @@ bool isHalfway(double magnitude, int q) {
 }
 
 // Adds one unit in the last place to the decimal digits in text[0, length),
-// passing over a ".". Returns true when the carry runs out of the first digit
-// (every digit was 9 and is now 0).
-bool incrementDigits(char* text, std::size_t length) {
+// passing over a ".". The callers' digits are never all nines.
+void incrementDigits(char* text, std::size_t length) {
     for (std::size_t i = length; i-- > 0;) {
         if (text[i] == '.') continue;
         if (text[i] != '9') {
             ++text[i];
-            return false;
+            return;
         }
         text[i] = '0';
     }
-    return true;
 }
 
 // Scratch space for std::to_chars: the longest text asked for here is the fixed
@@ -91,15 +89,16 @@ std::size_t formatExponential(double magnitude, char* out) {
     }
     if (scratch[mantissaLength + 1] == '-') exponent = -exponent;
 
+    // The exponent read back is that of the rounded value. The one halfway case
+    // that carries into a new exponent, 9999999.5 x 10^q, to_chars already rounds
+    // up (9999999 is odd), and it is no halfway case at the new exponent's place;
+    // so a halfway case found here has digits below 9999999 and keeps its exponent.
     if (isHalfway(magnitude, exponent - (significantDigits - 1))) {
         // One more digit is exact here (its last digit is the 5 of the half);
         // drop it and round the seven digits up.
         std::to_chars(scratch, scratch + scratchSize, magnitude, std::chars_format::scientific,
                       significantDigits);
-        if (incrementDigits(scratch, mantissaLength)) {
-            scratch[0] = '1';
-            ++exponent;
-        }
+        incrementDigits(scratch, mantissaLength);
     }
 
     std::size_t length = 0;
@@ -123,21 +122,18 @@ std::size_t formatExponential(double magnitude, char* out) {
 // The fixed form of a positive magnitude below 10^7: integer part, then "." and
 // the six decimals with trailing zeros removed, unless they are all zero.
 std::size_t formatFixed(double magnitude, char* out) {
-    char scratch[scratchSize];
-    char* text = scratch + 1;  // room for a carry into a new leading digit
-    auto result = std::to_chars(text, scratch + scratchSize, magnitude, std::chars_format::fixed,
+    char text[scratchSize];
+    auto result = std::to_chars(text, text + scratchSize, magnitude, std::chars_format::fixed,
                                 fixedDecimals);
     std::size_t textLength = static_cast<std::size_t>(result.ptr - text);
 
     if (isHalfway(magnitude, -fixedDecimals)) {
-        result = std::to_chars(text, scratch + scratchSize, magnitude, std::chars_format::fixed,
+        // An odd multiple of 2^-7: seven exact decimals, the last a 5. Its first
+        // six decimals are at most .992187, so the carry stays among them.
+        result = std::to_chars(text, text + scratchSize, magnitude, std::chars_format::fixed,
                                fixedDecimals + 1);
         textLength = static_cast<std::size_t>(result.ptr - text) - 1;
-        if (incrementDigits(text, textLength)) {
-            --text;
-            *text = '1';
-            ++textLength;
-        }
+        incrementDigits(text, textLength);
     }
 
     // textLength covers the integer part, "." and exactly fixedDecimals decimals.
