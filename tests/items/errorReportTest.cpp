@@ -1,0 +1,163 @@
+// The error reporter: its line for each code and message, the longest line it
+// prints, the exit statuses the caller sees, and quiet recording.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "items/errorReport.h"
+#include "support/cases.h"
+#include "support/runner.h"
+
+namespace {
+
+using namespace testing_support;
+
+// Read before any test runs: no report has been made yet.
+const std::int16_t codeAtStart = lastError(0);
+
+TEST(ErrorReport, NothingRecordedBeforeAnyReport) { EXPECT_EQ(codeAtStart, 0); }
+
+// ---------------------------------------------------------------------------
+// The line, formatted in a buffer.
+
+struct lineRow {
+    const char* name;
+    std::int16_t code;
+    std::string message;
+    std::string line;  // empty: too long to print
+};
+
+class ErrorLine : public ::testing::TestWithParam<lineRow> {};
+
+TEST_P(ErrorLine, FormatsOrRefuses) {
+    const lineRow& row = GetParam();
+    char buffer[maxErrorLineLength + 1];
+    std::size_t length = formatErrorLine(buffer, row.code, row.message.c_str());
+    EXPECT_EQ(std::string(buffer, length), row.line);
+}
+
+const std::string longest(243, 'm');  // with a one-digit code, the line is 255
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ErrorLine,
+    ::testing::Values(
+        lineRow{"OneDigit", 1, "Out of memory", "\n\nERROR 1: Out of memory\n"},
+        lineRow{"Negative", -3, "Unknown cause", "\n\nERROR -3: Unknown cause\n"},
+        lineRow{"Zero", 0, "Unknown cause", "\n\nERROR 0: Unknown cause\n"},
+        lineRow{"Smallest", INT16_MIN, "m", "\n\nERROR -32768: m\n"},
+        lineRow{"Largest", INT16_MAX, "m", "\n\nERROR 32767: m\n"},
+        lineRow{"EmptyMessage", 5, "", "\n\nERROR 5: \n"},
+        lineRow{"PercentInMessage", 5, "%d%s%n", "\n\nERROR 5: %d%s%n\n"},
+        lineRow{"Longest", 1, longest, "\n\nERROR 1: " + longest + "\n"},
+        lineRow{"OneTooLong", 1, longest + "m", ""},
+        lineRow{"LongestWithTwoDigits", 10, longest.substr(1), "\n\nERROR 10: " + longest.substr(1) + "\n"},
+        lineRow{"OneTooLongWithTwoDigits", 10, longest, ""},
+        lineRow{"LongestNegative", -3, longest.substr(1), "\n\nERROR -3: " + longest.substr(1) + "\n"},
+        lineRow{"OneTooLongNegative", -3, longest, ""},
+        lineRow{"FarTooLong", 1, std::string(5000, 'm'), ""}),
+    testing_support::caseName());
+
+TEST(ErrorReport, BuiltInMessages) {
+    EXPECT_STREQ(builtInMessage(ERR_NO_MEMORY), "Out of memory");
+    EXPECT_STREQ(builtInMessage(ERR_WINDOW_CLASS), "Window class not initialized");
+    for (std::int16_t code : std::initializer_list<std::int16_t>{0, 3, 7, -1, -3, 256, 257, INT16_MIN, INT16_MAX}) {
+        EXPECT_STREQ(builtInMessage(code), "Unknown cause") << code;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Quiet recording, in this process: a quiet report returns.
+
+class QuietReports : public ::testing::Test {
+protected:
+    void SetUp() override { quietErrors = 1; }
+    void TearDown() override {
+        quietErrors = 0;
+        lastError(1);
+    }
+};
+
+TEST_F(QuietReports, RecordAndReturn) {
+    reportError(7, nullptr);
+    EXPECT_EQ(lastError(0), 7) << "read without clearing";
+    EXPECT_EQ(lastError(0), 7) << "still there";
+    EXPECT_EQ(lastError(1), 7) << "read and cleared";
+    EXPECT_EQ(lastError(0), 0);
+}
+
+TEST_F(QuietReports, TheLastReportWins) {
+    reportError(ERR_WINDOW_CLASS, "first");
+    reportError(-3, nullptr);
+    EXPECT_EQ(lastErrorCode, -3);
+    EXPECT_EQ(lastError(5), -3) << "any non-zero clear clears";
+    EXPECT_EQ(lastErrorCode, 0);
+}
+
+TEST_F(QuietReports, AnyNonZeroValueIsQuiet) {
+    quietErrors = -1;
+    reportError(ERR_NO_MEMORY, nullptr);
+    EXPECT_EQ(lastError(1), ERR_NO_MEMORY);
+}
+
+TEST_F(QuietReports, AFarTooLongMessageIsOnlyRecorded) {
+    std::string message(1000, 'm');
+    reportError(9, message.c_str());
+    EXPECT_EQ(lastError(1), 9);
+}
+
+// ---------------------------------------------------------------------------
+// End to end through a probe program: exact bytes on standard output and the status.
+
+struct runRow {
+    const char* name;
+    std::vector<std::string> steps;
+    std::string output;
+    int status;
+};
+
+class ReporterRun : public ::testing::TestWithParam<runRow> {};
+
+TEST_P(ReporterRun, WritesAndEnds) {
+    const runRow& row = GetParam();
+    runOptions options;
+    options.arguments = row.steps;
+    runResult r = runProgram(REPORTERPROBE_PATH, "", options);
+    EXPECT_EQ(r.output, row.output);
+    EXPECT_TRUE(r.exitedWith(row.status))
+        << "status " << r.exitStatus << " signal " << r.termSignal;
+}
+
+const std::string earlier = "written earlier\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReporterRun,
+    ::testing::Values(
+        runRow{"NoMemory", {"r=1"}, "\n\nERROR 1: Out of memory\n", 1},
+        runRow{"WindowClass", {"r=2"}, "\n\nERROR 2: Window class not initialized\n", 2},
+        runRow{"OtherCode", {"r=7"}, "\n\nERROR 7: Unknown cause\n", 7},
+        runRow{"CodeZero", {"r=0"}, "\n\nERROR 0: Unknown cause\n", 0},
+        runRow{"NegativeCode", {"r=-3"}, "\n\nERROR -3: Unknown cause\n", 253},
+        runRow{"MinusOne", {"r=-1"}, "\n\nERROR -1: Unknown cause\n", 255},
+        runRow{"Code256", {"r=256"}, "\n\nERROR 256: Unknown cause\n", 0},
+        runRow{"Code257", {"r=257"}, "\n\nERROR 257: Unknown cause\n", 1},
+        runRow{"OwnMessage", {"r=7=Disk on fire"}, "\n\nERROR 7: Disk on fire\n", 7},
+        runRow{"OwnMessageForCode1", {"r=1=No room"}, "\n\nERROR 1: No room\n", 1},
+        runRow{"OwnMessageForCode2", {"r=2=No class"}, "\n\nERROR 2: No class\n", 2},
+        runRow{"AfterEarlierOutput", {"w=" + earlier, "r=1"}, earlier + "\n\nERROR 1: Out of memory\n", 1},
+        runRow{"AfterUnendedOutput", {"w=partial", "r=2"}, "partial\n\nERROR 2: Window class not initialized\n", 2},
+        runRow{"LongestLine", {"w=" + earlier, "x=7=243"}, earlier + "\n\nERROR 7: " + std::string(243, 'x') + "\n", 7},
+        // Too long: ends at once with status 1, and what was buffered is not flushed.
+        runRow{"LineTooLong", {"w=" + earlier, "x=7=244"}, "", 1},
+        runRow{"LineTooLongCodeZero", {"x=0=5000"}, "", 1},
+        runRow{"QuietReportReturns",
+               {"w=before\n", "q=1", "r=1", "l=0", "l=1", "l=0"},
+               "before\nlast=1\nlast=1\nlast=0\n" "returned\n", 0},
+        runRow{"QuietTooLongReturns", {"q=1", "x=7=300", "l=1"}, "last=7\nreturned\n", 0},
+        runRow{"QuietThenLoud", {"q=1", "r=5", "q=0", "r=6"}, "\n\nERROR 6: Unknown cause\n", 6}),
+    testing_support::caseName());
+
+}  // namespace

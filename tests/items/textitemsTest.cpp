@@ -1,0 +1,115 @@
+// textitems end to end: its four lines, and the error line with status 1 when a text
+// copy or an item object cannot be allocated (failures injected by a preloaded
+// allocator).
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "items/textItem.h"
+#include "support/cases.h"
+#include "support/runner.h"
+
+namespace {
+
+using namespace testing_support;
+
+const std::string firstThree = "This is item A\nAnother item B\nOne more item C\n";
+const std::string normalOutput = firstThree + "After assigning a to c, c == This is item A\n";
+const std::string errorLine = "\n\nERROR 1: Out of memory\n";
+
+// The program leaks its three items by design, so leak detection is off for its runs.
+const std::string sanitizerOptions = "detect_leaks=0:abort_on_error=1";
+
+runOptions withEnvironment(std::vector<std::pair<std::string, std::string>> extra) {
+    runOptions options;
+    options.environment = {{"ASAN_OPTIONS", sanitizerOptions}};
+    for (auto& variable : extra) {
+        options.environment.push_back(std::move(variable));
+    }
+    return options;
+}
+
+struct plainRun {
+    const char* name;
+    std::string input;
+    inputKind stdinKind;
+    std::vector<std::string> arguments;
+};
+
+class TextitemsRun : public ::testing::TestWithParam<plainRun> {};
+
+TEST_P(TextitemsRun, WritesTheFourLinesWhateverItIsGiven) {
+    runOptions options = withEnvironment({});
+    options.input = GetParam().stdinKind;
+    options.arguments = GetParam().arguments;
+    runResult r = runProgram(TEXTITEMS_PATH, GetParam().input, options);
+    EXPECT_EQ(r.output, normalOutput);
+    EXPECT_TRUE(r.exitedWith(0)) << "status " << r.exitStatus << " signal " << r.termSignal;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextitemsRun,
+    ::testing::Values(plainRun{"NoInput", "", inputKind::pipe, {}},
+                      plainRun{"InputIgnored", "a\nb\n", inputKind::pipe, {}},
+                      plainRun{"ClosedInput", "", inputKind::closed, {}},
+                      plainRun{"ArgumentsIgnored", "", inputKind::pipe, {"-x", "This is item B"}}),
+    testing_support::caseName());
+
+// One allocation made to fail, picked by its size and its place among those of that
+// size: the text copies are strlen + 1 bytes, the items sizeof(textItem).
+struct failRow {
+    const char* name;
+    std::size_t size;
+    int occurrence;
+    std::string output;
+};
+
+std::size_t copySize(const char* text) { return std::strlen(text) + 1; }
+
+class TextitemsOutOfMemory : public ::testing::TestWithParam<failRow> {};
+
+TEST_P(TextitemsOutOfMemory, EndsWithTheErrorLineAndStatus1) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "a preloaded allocator does not combine with the address sanitizer's";
+#endif
+    const failRow& row = GetParam();
+    runOptions options = withEnvironment({{"LD_PRELOAD", FAILNEW_PATH},
+                                          {"FAIL_NEW_SIZE", std::to_string(row.size)},
+                                          {"FAIL_NEW_OCCURRENCE", std::to_string(row.occurrence)}});
+    runResult r = runProgram(TEXTITEMS_PATH, "", options);
+    EXPECT_EQ(r.output, row.output);
+    EXPECT_TRUE(r.exitedWith(1)) << "status " << r.exitStatus << " signal " << r.termSignal;
+}
+
+// "This is item A" and "Another item B" have the same length: their copies are the
+// first, second and (at the assignment) third allocation of that size.
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextitemsOutOfMemory,
+    ::testing::Values(failRow{"FirstCopy", copySize("This is item A"), 1, errorLine},
+                      failRow{"SecondCopy", copySize("Another item B"), 2, errorLine},
+                      failRow{"ThirdCopy", copySize("One more item C"), 1, errorLine},
+                      failRow{"CopyAtAssignment", copySize("This is item A"), 3, firstThree + errorLine},
+                      failRow{"FirstItem", sizeof(textItem), 1, errorLine},
+                      failRow{"SecondItem", sizeof(textItem), 2, errorLine},
+                      failRow{"ThirdItem", sizeof(textItem), 3, errorLine}),
+    testing_support::caseName());
+
+// The injection itself must be selective, or the failures above could come from
+// anywhere: an allocation of that size that never happens fails nothing.
+TEST(TextitemsOutOfMemory, NoFailureWhenTheChosenAllocationNeverComes) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "a preloaded allocator does not combine with the address sanitizer's";
+#endif
+    runOptions options = withEnvironment({{"LD_PRELOAD", FAILNEW_PATH},
+                                          {"FAIL_NEW_SIZE", std::to_string(copySize("This is item A"))},
+                                          {"FAIL_NEW_OCCURRENCE", "4"}});
+    runResult r = runProgram(TEXTITEMS_PATH, "", options);
+    EXPECT_EQ(r.output, normalOutput);
+    EXPECT_TRUE(r.exitedWith(0));
+}
+
+}  // namespace
