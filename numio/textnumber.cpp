@@ -14,28 +14,16 @@ namespace {
 
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The exponent's digits are taken by value whatever their count; its magnitude is held
-// saturated at this bound, far beyond the length of any text in memory, so that the
-// mantissa's digits can still cancel every exponent that could make a finite result.
+// A mantissa of up to this many digits is an exact double whatever its digits.
+constexpr std::ptrdiff_t exactMantissaDigits = std::numeric_limits<double>::digits10;
+
+// The short conversion takes exponents of at most this many digits.
+constexpr int shortExponentDigits = 2;
+
+// When a value is out of range, its exponent is held saturated at this bound, far
+// beyond the length of any text in memory, so that the mantissa's digits still decide
+// between infinity and zero.
 constexpr std::int64_t exponentBound = 100'000'000'000'000'000;
-
-// A mantissa of up to this many digits is accumulated exactly in 64 bits.
-constexpr std::size_t exactMantissaDigits = 19;
-
-// Below this the exponent goes to the library conversion as written in the text.
-constexpr std::int64_t plainExponentBound = 100'000;
-
-// Any double, and any point halfway between two neighbouring doubles, has fewer
-// significant decimal digits than this. Keeping that many significant digits and
-// standing in a single 1 for whatever non-zero digits follow keeps the value on the
-// same side of every halfway point, so rounding the shortened text rounds the number.
-constexpr std::size_t keptDigits = 800;
-
-// Decimal exponents (of the first significant digit) beyond which a value is certainly
-// infinity or certainly rounds to zero: the largest double is about 1.8e308 and half
-// the smallest subnormal about 2.5e-324.
-constexpr std::int64_t largestFiniteExponent = 308;
-constexpr std::int64_t smallestNonZeroExponent = -324;
 
 // The powers of ten that are exact as doubles, for the conversion that needs only one
 // correctly rounded multiplication or division.
@@ -43,171 +31,116 @@ constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int largestExactPower = 22;
-constexpr std::uint64_t largestExactInteger = std::uint64_t{1} << std::numeric_limits<double>::digits;
-
-// The parts of a decimal number found at the start of a text (after whitespace).
-struct decimalText {
-    bool negative = false;
-    const char* integerBegin = nullptr;  // the digits before any "."
-    const char* integerEnd = nullptr;
-    const char* fractionBegin = nullptr;  // the digits after the "."
-    const char* fractionEnd = nullptr;
-    const char* end = nullptr;  // just past the number, exponent included
-    bool exponentWritten = false;  // an exponent with at least one digit follows
-    std::int64_t exponent = 0;  // its signed value, saturated at exponentBound
-    std::size_t digitCount = 0;  // digits of the mantissa, both sides of the "."
-    std::uint64_t mantissa = 0;  // their value while digitCount <= exactMantissaDigits
-};
-
-const char* takeDigits(const char* p, decimalText& number) {
-    for (; isDigit(*p); ++p) {
-        if (++number.digitCount <= exactMantissaDigits) {
-            number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-        }
-    }
-    return p;
-}
-
-decimalText scanDecimal(const char* p) {
-    decimalText number;
-    if (*p == '+' || *p == '-') {
-        number.negative = *p == '-';
-        ++p;
-    }
-    number.integerBegin = p;
-    p = takeDigits(p, number);
-    number.integerEnd = p;
-    if (*p == '.') {
-        ++p;
-    }
-    number.fractionBegin = p;
-    p = takeDigits(p, number);
-    number.fractionEnd = p;
-    number.end = p;
-    if (number.digitCount == 0 || (*p != 'e' && *p != 'E')) {
-        return number;
-    }
-    ++p;
-    bool exponentNegative = false;
-    if (*p == '+' || *p == '-') {
-        exponentNegative = *p == '-';
-        ++p;
-    }
-    std::int64_t magnitude = 0;
-    for (; isDigit(*p); ++p) {
-        number.exponentWritten = true;
-        if (magnitude < exponentBound) {
-            magnitude = magnitude * 10 + (*p - '0');
-        }
-    }
-    number.exponent = exponentNegative ? -magnitude : magnitude;
-    // Without a digit the exponent is zero; the "e" and its sign still belong to the
-    // number's text but change nothing.
-    number.end = p;
-    return number;
-}
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// The mantissa's digits, both sides of the ".", as one sequence.
-class mantissaDigits {
-public:
-    explicit mantissaDigits(const decimalText& number)
-        : number_(number), p_(number.integerBegin) {
-        if (p_ == number_.integerEnd) {
-            p_ = number_.fractionBegin;
-        }
-    }
-    bool done() const { return p_ == number_.fractionEnd; }
-    char next() {
-        char c = *p_++;
-        if (p_ == number_.integerEnd) {
-            p_ = number_.fractionBegin;
-        }
-        return c;
-    }
-
-private:
-    const decimalText& number_;
-    const char* p_;
-};
-
-// The general conversion, for mantissas of any length and exponents of any size: finds
-// the decimal exponent of the first significant digit, settles the values that are
-// certainly out of range, and hands the significant digits with a small exponent to the
-// correctly rounding library conversion.
-double convertNormalised(const decimalText& number) {
-    mantissaDigits digits(number);
+// The magnitude of a number whose correctly rounded value the library found out of
+// range, that is infinity or zero: infinity when its first significant digit stands
+// at 10^1 or above, since a value below 10 cannot be too large, nor one of 10 or more
+// too small. The text starts with a digit or "." and holds a non-zero digit.
+double outOfRange(const char* p) {
+    std::int64_t integerDigits = 0;
     std::int64_t leadingZeros = 0;
-    char first = '0';
-    while (!digits.done() && (first = digits.next()) == '0') {
-        ++leadingZeros;
-    }
-    if (first == '0') {
-        return 0.0;
-    }
-    std::int64_t integerDigits = number.integerEnd - number.integerBegin;
-    std::int64_t firstExponent = integerDigits - 1 - leadingZeros + number.exponent;
-    if (firstExponent > largestFiniteExponent) {
-        return infinity;
-    }
-    if (firstExponent < smallestNonZeroExponent) {
-        return 0.0;
-    }
-
-    // Significant digits, a stand-in for the rest, "e", the exponent.
-    char text[keptDigits + 1 + 1 + std::numeric_limits<std::int64_t>::digits10 + 2];
-    std::size_t length = 0;
-    text[length++] = first;
-    while (!digits.done() && length < keptDigits) {
-        text[length++] = digits.next();
-    }
-    while (!digits.done()) {
-        if (digits.next() != '0') {
-            text[length++] = '1';
-            break;
+    bool significant = false;
+    for (; isDigit(*p); ++p) {
+        significant = significant || *p != '0';
+        if (significant) {
+            ++integerDigits;
         }
     }
-    std::int64_t lastExponent = firstExponent - static_cast<std::int64_t>(length - 1);
-    text[length++] = 'e';
-    char* end = std::to_chars(text + length, text + sizeof text, lastExponent).ptr;
-
-    double value = 0.0;
-    std::from_chars_result result = std::from_chars(text, end, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // The library leaves the value alone when it rounds to infinity or to zero.
-        return firstExponent > 0 ? infinity : 0.0;
+    if (*p == '.') {
+        for (++p; isDigit(*p) && !significant; ++p) {
+            significant = *p != '0';
+            leadingZeros += significant ? 0 : 1;
+        }
+        while (isDigit(*p)) {
+            ++p;
+        }
     }
-    return value;
+    std::int64_t exponent = 0;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        bool negative = *p == '-';
+        if (*p == '+' || *p == '-') {
+            ++p;
+        }
+        for (; isDigit(*p); ++p) {
+            if (exponent < exponentBound) {
+                exponent = exponent * 10 + (*p - '0');
+            }
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    std::int64_t firstDigitExponent =
+        integerDigits > 0 ? integerDigits - 1 + exponent : -1 - leadingZeros + exponent;
+    return firstDigitExponent > 0 ? infinity : 0.0;
 }
 
-double convertMagnitude(const decimalText& number) {
-    if (number.digitCount == 0) {
-        return 0.0;
+// The common short text, converted exactly: at most 15 digits (so that their value
+// is an exact double), an exponent of at most two digits, and a power of ten that is
+// an exact double, so that one correctly rounded operation gives the correctly rounded
+// result. False, with nothing stored, for any other text.
+bool convertShort(const char* p, double& value) {
+    std::uint64_t mantissa = 0;
+    std::ptrdiff_t digits = 0;
+    int fractionDigits = 0;
+    for (; isDigit(*p); ++p) {
+        if (++digits > exactMantissaDigits) {
+            return false;
+        }
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
     }
-    std::int64_t exponent = number.exponent;
-    if (number.digitCount > exactMantissaDigits || exponent >= plainExponentBound ||
-        exponent <= -plainExponentBound) {
-        return convertNormalised(number);
+    if (*p == '.') {
+        for (++p; isDigit(*p); ++p) {
+            if (++digits > exactMantissaDigits) {
+                return false;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++fractionDigits;
+        }
     }
+    int exponent = 0;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        bool negative = *p == '-';
+        if (*p == '+' || *p == '-') {
+            ++p;
+        }
+        int exponentDigits = 0;
+        for (; isDigit(*p); ++p) {
+            if (++exponentDigits > shortExponentDigits) {
+                return false;
+            }
+            exponent = exponent * 10 + (*p - '0');
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    int scale = exponent - fractionDigits;
+    if (scale < -largestExactPower || scale > largestExactPower) {
+        return false;
+    }
+    double exact = static_cast<double>(mantissa);
+    value = scale >= 0 ? exact * exactPowersOfTen[scale] : exact / exactPowersOfTen[-scale];
+    return true;
+}
 
-    // A mantissa and a power of ten that are both exact doubles: one correctly rounded
-    // operation gives the correctly rounded result.
-    std::int64_t scale = exponent - (number.fractionEnd - number.fractionBegin);
-    if (number.mantissa <= largestExactInteger && scale >= -largestExactPower &&
-        scale <= largestExactPower) {
-        double mantissa = static_cast<double>(number.mantissa);
-        return scale >= 0 ? mantissa * exactPowersOfTen[scale] : mantissa / exactPowersOfTen[-scale];
+// The magnitude of a number whose text, after any sign, starts at begin.
+double convertMagnitude(const char* begin) {
+    if (!isDigit(*begin) && !(*begin == '.' && isDigit(begin[1]))) {
+        return 0.0;  // no digit in the mantissa
     }
-
-    // The text itself, from its first digit or "." to the end of its exponent, is in the
-    // library conversion's own form.
-    const char* begin = number.integerBegin;
-    const char* end = number.exponentWritten ? number.end : number.fractionEnd;
     double value = 0.0;
-    std::from_chars_result result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc() || result.ptr != end) {
-        return convertNormalised(number);
+    if (convertShort(begin, value)) {
+        return value;
+    }
+    // From its first digit or "." on, the text is in the form of the library conversion,
+    // which rounds correctly whatever the number of digits and ends where this grammar
+    // ends: an exponent without digits is left out, and neither hexadecimal nor
+    // spelled-out values can start with a digit or ".". It leaves the value alone when
+    // that rounds to infinity or to zero.
+    const char* end = begin + std::strlen(begin);
+    if (std::from_chars(begin, end, value).ec == std::errc::result_out_of_range) {
+        return outOfRange(begin);
     }
     return value;
 }
@@ -218,9 +151,12 @@ double textToDouble(const char* text) {
     while (isWhitespace(static_cast<unsigned char>(*text))) {
         ++text;
     }
-    decimalText number = scanDecimal(text);
-    double magnitude = convertMagnitude(number);
-    return number.negative ? -magnitude : magnitude;
+    bool negative = *text == '-';
+    if (*text == '+' || *text == '-') {
+        ++text;
+    }
+    double magnitude = convertMagnitude(text);
+    return negative ? -magnitude : magnitude;
 }
 
 std::int32_t textToLong(const char* text) {

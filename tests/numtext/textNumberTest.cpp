@@ -131,6 +131,11 @@ TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
         {std::string("0.") + repeated('0', 1500000) + "5e1500003", 500.0},
         {repeated('4', 1500000) + "e-1500001", 0.044444444444444446},
         {repeated('7', 20000) + "e-20000", 0.7777777777777778},
+        // Out of range either way: where the zeros stand decides which.
+        {repeated('0', 400) + "1e-330", 0.0},
+        {std::string("0.") + repeated('0', 400) + "1e+70", 0.0},
+        {std::string("1") + repeated('0', 400) + "e-80", std::numeric_limits<double>::infinity()},
+        {std::string("0.") + repeated('0', 1500000) + "1e+1500500", std::numeric_limits<double>::infinity()},
     };
     for (const auto& row : rows) {
         EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text.substr(0, 40) + "...");

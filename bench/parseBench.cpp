@@ -1,0 +1,109 @@
+// Text-to-double: textToDouble (the conversion of numconv's words and of numecho's
+// number reads) against glibc's strtod and std::from_chars, each converting the same
+// texts. Run single-threaded; compare the times of one run.
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numio/textnumber.h"
+
+namespace {
+
+constexpr std::size_t textCount = 4096;
+
+enum class textKind {
+    roundTrip,  // random doubles of every magnitude with 17 significant digits
+    typed,      // values as a person types them: a few digits, sometimes an exponent
+    longDigits  // 25 to 40 significant digits, beyond what 64 bits hold
+};
+
+std::vector<std::string> makeTexts(textKind kind) {
+    std::mt19937_64 random(42);
+    std::vector<std::string> texts;
+    char text[64];
+    while (texts.size() < textCount) {
+        switch (kind) {
+            case textKind::roundTrip: {
+                double value = std::bit_cast<double>(random());
+                if (!std::isfinite(value)) {
+                    continue;
+                }
+                std::snprintf(text, sizeof text, "%.17g", value);
+                break;
+            }
+            case textKind::typed: {
+                double value = static_cast<double>(random() % 2000000) / 1000.0 - 1000.0;
+                if (random() % 4 == 0) {
+                    std::snprintf(text, sizeof text, "%.3ge%d", value, static_cast<int>(random() % 41) - 20);
+                } else {
+                    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 4), value);
+                }
+                break;
+            }
+            case textKind::longDigits: {
+                int digits = 25 + static_cast<int>(random() % 16);
+                std::string s;
+                for (int i = 0; i < digits; ++i) {
+                    s += static_cast<char>('0' + (i == 0 ? 1 + random() % 9 : random() % 10));
+                }
+                s.insert(1, 1, '.');
+                s += 'e';
+                s += std::to_string(static_cast<int>(random() % 600) - 300);
+                texts.push_back(s);
+                continue;
+            }
+        }
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+const std::vector<std::string>& texts(textKind kind) {
+    static const std::vector<std::string> sets[] = {makeTexts(textKind::roundTrip), makeTexts(textKind::typed),
+                                                    makeTexts(textKind::longDigits)};
+    return sets[static_cast<int>(kind)];
+}
+
+template <class Convert>
+void convertAll(benchmark::State& state, Convert convert) {
+    const std::vector<std::string>& set = texts(static_cast<textKind>(state.range(0)));
+    for (auto _ : state) {
+        for (const std::string& text : set) {
+            benchmark::DoNotOptimize(convert(text));
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(set.size()));
+}
+
+void textToDoubleBench(benchmark::State& state) {
+    convertAll(state, [](const std::string& text) { return textToDouble(text.c_str()); });
+}
+
+void strtodBench(benchmark::State& state) {
+    convertAll(state, [](const std::string& text) { return std::strtod(text.c_str(), nullptr); });
+}
+
+void fromCharsBench(benchmark::State& state) {
+    convertAll(state, [](const std::string& text) {
+        double value = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    });
+}
+
+// Argument: 0 round-trip texts, 1 typed texts, 2 long texts.
+BENCHMARK(textToDoubleBench)->Name("textToDouble")->ArgName("kind")->DenseRange(0, 2);
+BENCHMARK(strtodBench)->Name("strtod")->ArgName("kind")->DenseRange(0, 2);
+BENCHMARK(fromCharsBench)->Name("from_chars")->ArgName("kind")->DenseRange(0, 2);
+
+}  // namespace
