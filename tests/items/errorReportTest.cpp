@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct lineRow {
     std::string message;
     std::string line;  // empty: too long to print
 };
+
+// Test lists show a row by its name rather than by its bytes.
+void PrintTo(const lineRow& row, std::ostream* os) { *os << row.name; }
 
 class ErrorLine : public ::testing::TestWithParam<lineRow> {};
 
@@ -118,6 +122,8 @@ struct runRow {
     std::string output;
     int status;
 };
+
+void PrintTo(const runRow& row, std::ostream* os) { *os << row.name; }
 
 class ReporterRun : public ::testing::TestWithParam<runRow> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct plainRun {
     inputKind stdinKind;
     std::vector<std::string> arguments;
 };
+
+// Test lists show a row by its name rather than by its bytes.
+void PrintTo(const plainRun& row, std::ostream* os) { *os << row.name; }
 
 class ItemlifeRun : public ::testing::TestWithParam<plainRun> {};
 
@@ -73,14 +77,16 @@ struct failRow {
     int status;
 };
 
+void PrintTo(const failRow& row, std::ostream* os) { *os << row.name; }
+
 class ItemlifeOutOfMemory : public ::testing::TestWithParam<failRow> {};
 
 TEST_P(ItemlifeOutOfMemory, WritesNothingMoreAndEndsWithStatus1) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "a preloaded allocator does not combine with the address sanitizer's";
-#endif
     runOptions options;
-    options.environment = {{"LD_PRELOAD", FAILNEW_PATH},
+    // Under the sanitizer the preloaded allocator comes before its runtime, which it
+    // forwards to; leaks are still looked for, also on the failure path.
+    options.environment = {{"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0"},
+                           {"LD_PRELOAD", FAILNEW_PATH},
                            {"FAIL_NEW_SIZE", std::to_string(sizeof(item))},
                            {"FAIL_NEW_OCCURRENCE", std::to_string(GetParam().occurrence)}};
     runResult r = runProgram(ITEMLIFE_PATH, "", options);

@@ -6,6 +6,7 @@
 #include <array>
 #include <set>
 #include <sstream>
+#include <ostream>
 #include <string>
 
 #include "items/item.h"
@@ -103,6 +104,9 @@ TEST_P(RingCase, LeavesExactlyTheExpectedRings) {
     }
     EXPECT_EQ(covered.size(), named.size()) << "every node left is in one of the rings";
 }
+
+// Test lists show a row by its name rather than by its bytes.
+void PrintTo(const ringRow& row, std::ostream* os) { *os << row.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RingCase,
@@ -234,6 +238,8 @@ TEST_P(RingChecker, NamesTheFirstNodeWhoseNeighboursDisagree) {
     GetParam().breakIt(a, b, c, outside);
     EXPECT_EQ(walkRing(named, static_cast<const fakeNode*>(&a)).fault, GetParam().fault);
 }
+
+void PrintTo(const brokenRing& row, std::ostream* os) { *os << row.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RingChecker,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "arrayAllocations.h"
@@ -37,6 +38,9 @@ struct copyRow {
     std::optional<std::int16_t> maxLength;  // none: the whole-text form
     const char* expected;                   // null: no text
 };
+
+// Test lists show a row by its name rather than by its bytes.
+void PrintTo(const copyRow& row, std::ostream* os) { *os << row.name; }
 
 class TextItemCopies : public TextItem, public ::testing::WithParamInterface<copyRow> {
 protected:
@@ -154,6 +158,8 @@ struct selfRow {
     const char* expected;
 };
 
+void PrintTo(const selfRow& row, std::ostream* os) { *os << row.name; }
+
 class TextItemSelfCopy : public TextItem, public ::testing::WithParamInterface<selfRow> {};
 
 TEST_P(TextItemSelfCopy, CopiesBeforeReleasing) {
@@ -188,6 +194,8 @@ struct failRow {
     const char* name;
     void (*act)(textItem*& subject);
 };
+
+void PrintTo(const failRow& row, std::ostream* os) { *os << row.name; }
 
 class TextItemFailedCopy : public TextItem, public ::testing::WithParamInterface<failRow> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,9 @@ const std::string normalOutput = firstThree + "After assigning a to c, c == This
 const std::string errorLine = "\n\nERROR 1: Out of memory\n";
 
 // The program leaks its three items by design, so leak detection is off for its runs.
-const std::string sanitizerOptions = "detect_leaks=0:abort_on_error=1";
+// The sanitizer's runtime normally insists on being first in the library list; a
+// preloaded allocator comes before it, and forwards to it.
+const std::string sanitizerOptions = "detect_leaks=0:abort_on_error=1:verify_asan_link_order=0";
 
 runOptions withEnvironment(std::vector<std::pair<std::string, std::string>> extra) {
     runOptions options;
@@ -39,6 +42,9 @@ struct plainRun {
     inputKind stdinKind;
     std::vector<std::string> arguments;
 };
+
+// Test lists show a row by its name rather than by its bytes.
+void PrintTo(const plainRun& row, std::ostream* os) { *os << row.name; }
 
 class TextitemsRun : public ::testing::TestWithParam<plainRun> {};
 
@@ -68,14 +74,13 @@ struct failRow {
     std::string output;
 };
 
+void PrintTo(const failRow& row, std::ostream* os) { *os << row.name; }
+
 std::size_t copySize(const char* text) { return std::strlen(text) + 1; }
 
 class TextitemsOutOfMemory : public ::testing::TestWithParam<failRow> {};
 
 TEST_P(TextitemsOutOfMemory, EndsWithTheErrorLineAndStatus1) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "a preloaded allocator does not combine with the address sanitizer's";
-#endif
     const failRow& row = GetParam();
     runOptions options = withEnvironment({{"LD_PRELOAD", FAILNEW_PATH},
                                           {"FAIL_NEW_SIZE", std::to_string(row.size)},
@@ -101,9 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The injection itself must be selective, or the failures above could come from
 // anywhere: an allocation of that size that never happens fails nothing.
 TEST(TextitemsOutOfMemory, NoFailureWhenTheChosenAllocationNeverComes) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "a preloaded allocator does not combine with the address sanitizer's";
-#endif
     runOptions options = withEnvironment({{"LD_PRELOAD", FAILNEW_PATH},
                                           {"FAIL_NEW_SIZE", std::to_string(copySize("This is item A"))},
                                           {"FAIL_NEW_OCCURRENCE", "4"}});
