@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         decodeCase{"TrailingBlankKept", "\\(lqType:\\ \\(rq", {"Type: "}, false},
         decodeCase{"MinusAndApostrophe", "\\(lq\\-1 it\\(aqs\\(rq", {"-1 it's"}, false},
         decodeCase{"Backslash", "\\(lqa\\eb\\&\\(rq", {"a\\b"}, false},
-        decodeCase{"CommentSkipped", ".\\\" \\(lqnot shown\\(rq\n\\(lqshown\\(rq", {"shown"}, false},
+        decodeCase{
+            "CommentSkipped", ".\\\" \\(lqnot shown\\(rq\n\\(lqshown\\(rq", {"shown"}, false},
         decodeCase{"NoQuote", ".SH NAME\nyesno \\- ask", {}, false},
         decodeCase{"NeverClosed", "\\(lqType", {}, true},
         decodeCase{"OverALineEnd", "\\(lqType\nY\\(rq", {}, true},
@@ -151,7 +152,9 @@ const programRun textitemsOutOfMemory{
 
 const std::vector<pageCase>& pages() {
     static const std::vector<pageCase> rows = {
-        {"textitems", TEXTITEMS_PATH, {{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}}, textitemsOutOfMemory}},
+        {"textitems",
+         TEXTITEMS_PATH,
+         {{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}}, textitemsOutOfMemory}},
         {"itemlife", ITEMLIFE_PATH, {{"", {}}}},
         {"xortable", XORTABLE_PATH, {{"1234 15\n", {}}, {"-1 0\n", {}}, {"0 0\n", {}}}},
         {"numecho",
@@ -175,8 +178,11 @@ const std::vector<pageCase>& pages() {
 class ManPage : public ::testing::TestWithParam<pageCase> {};
 
 TEST_P(ManPage, RendersWithoutWarnings) {
-    std::string command = std::string(GROFF_COMMAND) + " -man -ww -z '" + pagePath(GetParam()) + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    std::string command =
+        std::string(GROFF_COMMAND) + " -man -ww -z '" + pagePath(GetParam()) + "' 2>&1";
+    // The command holds only the configured groff and page paths; the shell is there to
+    // join groff's messages (on its error output) to what the test reads.
+    FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c)
     ASSERT_NE(pipe, nullptr);
     std::string messages;
     char chunk[512];
