@@ -18,7 +18,7 @@
 
 #include "numio/numio.h"
 #include "support/cases.h"
-#include "tests/numio/exactReference.h"
+#include "tests/support/exactReference.h"
 
 namespace {
 
