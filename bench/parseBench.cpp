@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "numio/textnumber.h"
+#include "numio/textNumber.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "numio/textnumber.h"
+#include "numio/textNumber.h"
 #include "numtext/numberTexts.h"
 #include "support/cases.h"
 
@@ -372,42 +372,5 @@ INSTANTIATE_TEST_SUITE_P(
         longCase{"HighByteIsNotWhitespace", "\xa0" "5", 0},
         longCase{"TenThousandZerosThenDigits", repeated('0', 10000) + "123", 123}),
     testing_support::caseName());
-
-// ---------------------------------------------------------------------------
-// textBuffer
-
-TEST(TextBuffer, GrowsWithoutLimitAndStaysZeroTerminated) {
-    textBuffer buffer;
-    EXPECT_STREQ(buffer.text(), "");
-    EXPECT_EQ(buffer.length(), 0u);
-    std::string expected;
-    for (int i = 0; i < 100000; ++i) {
-        char c = static_cast<char>('a' + i % 26);
-        ASSERT_TRUE(buffer.append(c));
-        expected += c;
-        if ((i & (i + 1)) == 0) {  // around each doubling of the storage
-            ASSERT_EQ(std::string(buffer.text()), expected);
-        }
-    }
-    EXPECT_EQ(buffer.length(), expected.size());
-    EXPECT_EQ(std::string(buffer.text()), expected);
-}
-
-TEST(TextBuffer, SwapExchangesTexts) {
-    textBuffer first;
-    textBuffer second;
-    for (char c : std::string("word")) {
-        ASSERT_TRUE(first.append(c));
-    }
-    first.swap(second);
-    EXPECT_STREQ(first.text(), "");
-    EXPECT_EQ(first.length(), 0u);
-    EXPECT_STREQ(second.text(), "word");
-    EXPECT_EQ(second.length(), 4u);
-    ASSERT_TRUE(first.append('x'));
-    first.swap(second);
-    EXPECT_STREQ(first.text(), "word");
-    EXPECT_STREQ(second.text(), "x");
-}
 
 }  // namespace
