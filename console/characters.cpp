@@ -53,6 +53,17 @@ std::size_t firstMarked(word marks) {
 template <word (*members)(word), bool (*member)(int)>
 const char* skipRun(const char* begin, const char* end) {
     const char* p = begin;
+    // Four words a step while the run goes on, so that a long run costs a few
+    // instructions per 32 bytes; the word that leaves it is then found one by one.
+    while (end - p >= 32) {
+        const word outside = ~(members(load(p)) & members(load(p + 8)) & members(load(p + 16)) &
+                               members(load(p + 24))) &
+                             highBits;
+        if (outside != 0) {
+            break;
+        }
+        p += 32;
+    }
     while (end - p >= 8) {
         const word outside = ~members(load(p)) & highBits;
         if (outside != 0) {

@@ -96,7 +96,7 @@ bool inputStream::startRead() {
 }
 
 void inputStream::skipWhitespace() {
-    while (lineHasByte()) {
+    while (lineHasByte(true)) {
         const char* end = line_ + lineLength_;
         const char* stop = ::skipWhitespace(line_ + linePos_, end);
         linePos_ = static_cast<std::size_t>(stop - line_);
@@ -142,10 +142,11 @@ int inputStream::get() {
 }
 
 // Whether a byte is waiting in the line buffer, taking new lines while the current one
-// is used up. Meeting the end of input puts the stream into the failed state.
-bool inputStream::lineHasByte() {
+// is used up. Meeting the end of input puts the stream into the failed state. When the
+// caller is skipping whitespace, the lines taken need not keep their leading whitespace.
+bool inputStream::lineHasByte(bool skippingWhitespace) {
     while (linePos_ == lineLength_) {
-        if (!fillLine()) {
+        if (!fillLine(skippingWhitespace)) {
             atEnd_ = true;
             failed_ = true;
             return false;
@@ -158,12 +159,28 @@ bool inputStream::lineHasByte() {
 // line end, or up to the end of input. Returns false only when no byte at all could be
 // had because the input has ended. A line may come out empty (one cut at its first byte
 // by a zero byte); the caller then asks again.
-bool inputStream::fillLine() {
+//
+// A line taken for a reader that is skipping whitespace does not store the whitespace
+// it starts with: the reader would pass over it at once, and nothing can go back to it,
+// so a long run of blanks costs no memory. The line is still taken whole before the
+// reader looks at it.
+bool inputStream::fillLine(bool skippingWhitespace) {
     lineLength_ = 0;
     linePos_ = 0;
     for (;;) {
-        if (chunkPos_ == chunkLength_ && !readChunk()) {
-            return lineLength_ > 0;
+        if (chunkPos_ == chunkLength_) {
+            // A long line is read straight into the line buffer, so that its bytes are
+            // not copied on the way; the start of a line, and a line that memory does
+            // not let grow, go through the chunk.
+            if (lineLength_ > 0 && !sourceEnded_ && roomToReadIntoLine()) {
+                if (readIntoLine()) {
+                    return true;
+                }
+                continue;
+            }
+            if (!readChunk()) {
+                return lineLength_ > 0;
+            }
         }
         const char* start = chunk_ + chunkPos_;
         std::size_t available = chunkLength_ - chunkPos_;
@@ -177,6 +194,9 @@ bool inputStream::fillLine() {
                 zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start)
                                 : segment;
             std::size_t kept = 0;
+            if (skippingWhitespace && lineLength_ == 0) {
+                kept = static_cast<std::size_t>(::skipWhitespace(start, start + keep) - start);
+            }
             while (kept < keep) {
                 std::size_t room = lineCapacity_ - lineLength_;
                 if (room == 0 && !growLine(lineLength_ + (keep - kept))) {
@@ -205,20 +225,76 @@ bool inputStream::fillLine() {
 // Copies bytes of one input line into the line buffer, which has room for them,
 // dropping carriage returns when the CR LF rules are on.
 void inputStream::appendToLine(const char* data, std::size_t length) {
+    lineLength_ += keepLineBytes(line_ + lineLength_, data, length);
+}
+
+// Moves `length` bytes from `from` to `to` (which may be the same place or lower) as
+// they belong in a line, and returns how many there are then: carriage returns are
+// dropped when the CR LF rules are on.
+std::size_t inputStream::keepLineBytes(char* to, const char* from, std::size_t length) const {
     if (!crlfText_) {
-        std::memcpy(line_ + lineLength_, data, length);
-        lineLength_ += length;
-        return;
+        std::memmove(to, from, length);
+        return length;
     }
-    const char* end = data + length;
-    while (data < end) {
-        const void* cr = std::memchr(data, textMode::carriageReturn, static_cast<std::size_t>(end - data));
+    const char* end = from + length;
+    char* out = to;
+    while (from < end) {
+        const void* cr = std::memchr(from, textMode::carriageReturn, static_cast<std::size_t>(end - from));
         const char* stop = cr != nullptr ? static_cast<const char*>(cr) : end;
-        std::size_t run = static_cast<std::size_t>(stop - data);
-        std::memcpy(line_ + lineLength_, data, run);
-        lineLength_ += run;
-        data = cr != nullptr ? stop + 1 : end;
+        std::size_t run = static_cast<std::size_t>(stop - from);
+        std::memmove(out, from, run);
+        out += run;
+        from = cr != nullptr ? stop + 1 : end;
     }
+    return static_cast<std::size_t>(out - to);
+}
+
+// Whether the line buffer has room for a whole chunk after its bytes, growing it if
+// needed.
+bool inputStream::roomToReadIntoLine() {
+    return lineCapacity_ - lineLength_ >= chunkSize || growLine(lineLength_ + chunkSize);
+}
+
+// Reads up to a chunk of bytes from the descriptor straight after the line's bytes, and
+// makes them part of the line as fillLine does: up to the line end, less any cut by a
+// zero byte, less carriage returns under the CR LF rules. What follows the line end goes
+// to the chunk for the lines after it. True when the line end arrived; false when more
+// is to come or the input has ended.
+bool inputStream::readIntoLine() {
+    if (tied_ != nullptr) {
+        tied_->flush();
+    }
+    char* start = line_ + lineLength_;
+    std::size_t length = consoleSystem::readSome(fd_, start, chunkSize);
+    if (crlfText_) {
+        const void* mark = std::memchr(start, textMode::endOfFileMark, length);
+        if (mark != nullptr) {
+            length = static_cast<std::size_t>(static_cast<const char*>(mark) - start);
+            sourceEnded_ = true;
+        }
+    }
+    if (length == 0) {
+        sourceEnded_ = true;
+        return false;
+    }
+    const void* end = std::memchr(start, textMode::lineEnd, length);
+    const std::size_t segment =
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start) + 1 : length;
+    chunkPos_ = 0;
+    chunkLength_ = length - segment;
+    std::memcpy(chunk_, start + segment, chunkLength_);
+    if (!discarding_) {
+        const void* zero = std::memchr(start, '\0', segment);
+        const std::size_t keep =
+            zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : segment;
+        lineLength_ += keepLineBytes(start, start, keep);
+        discarding_ = zero != nullptr;
+    }
+    if (end != nullptr) {
+        discarding_ = false;
+        return true;
+    }
+    return false;
 }
 
 bool inputStream::growLine(std::size_t needed) {

@@ -112,11 +112,14 @@ public:
     bool atEnd() const { return atEnd_; }
 
 private:
-    bool lineHasByte();
+    bool lineHasByte(bool skippingWhitespace = false);
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
-    bool fillLine();
+    bool fillLine(bool skippingWhitespace);
     bool readChunk();
     void appendToLine(const char* data, std::size_t length);
+    std::size_t keepLineBytes(char* to, const char* from, std::size_t length) const;
+    bool roomToReadIntoLine();
+    bool readIntoLine();
     bool growLine(std::size_t needed);
 
     static constexpr std::size_t chunkSize = 65536;
