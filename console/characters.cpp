@@ -111,7 +111,15 @@ const char* skipDigits(const char* begin, const char* end) {
 
 std::uint32_t accumulateWrapping(std::uint32_t value, const char* begin, const char* end) {
     constexpr std::uint32_t tenToTheEight = 100'000'000u;
+    // 10^16 modulo 2^32: sixteen digits a step keep the chain of dependent
+    // multiplications short; the two groups of eight are independent of value.
+    constexpr auto tenToTheSixteen = static_cast<std::uint32_t>(10'000'000'000'000'000ull);
     const char* p = begin;
+    while (end - p >= 16) {
+        const std::uint32_t group = eightDigits(p) * tenToTheEight + eightDigits(p + 8);
+        value = value * tenToTheSixteen + group;
+        p += 16;
+    }
     while (end - p >= 8) {
         value = value * tenToTheEight + eightDigits(p);
         p += 8;
