@@ -1,3 +1,7 @@
+// The console streams: words and states of the input stream over pipes and terminals, its
+// long lines and bulk reads, the wrapping integer read, the CR LF rules, and the buffering
+// of the output stream.
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
