@@ -75,7 +75,7 @@ std::vector<std::string> makeTexts(textKind kind) {
     return texts;
 }
 
-const std::vector<std::string>& texts(textKind kind) {
+const std::vector<std::string>& textSet(textKind kind) {
     static const std::vector<std::string> sets[] = {makeTexts(textKind::roundTrip), makeTexts(textKind::typed),
                                                     makeTexts(textKind::longDigits)};
     return sets[static_cast<int>(kind)];
@@ -83,7 +83,7 @@ const std::vector<std::string>& texts(textKind kind) {
 
 template <class Convert>
 void convertAll(benchmark::State& state, Convert convert) {
-    const std::vector<std::string>& set = texts(static_cast<textKind>(state.range(0)));
+    const std::vector<std::string>& set = textSet(static_cast<textKind>(state.range(0)));
     for (auto _ : state) {
         for (const std::string& text : set) {
             benchmark::DoNotOptimize(convert(text));

@@ -99,6 +99,7 @@ std::uint32_t digitsModulo2To32(const char* digits, std::size_t count) {
         const std::uint64_t groupValue = std::strtoul(group, nullptr, 10);  // below 10^9
         sum = (sum + groupValue * scale % modulus) % modulus;
         std::uint64_t groupScale = 1;
+        // cppcheck-suppress knownConditionTrueFalse ; length is at least one, as end > first
         for (std::size_t i = 0; i < length; ++i) {
             groupScale *= 10;
         }

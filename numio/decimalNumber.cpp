@@ -65,6 +65,7 @@ double magnitudeOf(const decimalNumber& number) {
     if (firstPlace >= firstPlaceTooLarge) {
         return infinity;
     }
+    // cppcheck-suppress knownConditionTrueFalse ; true for every text with an exponent below -324
     if (firstPlace <= firstPlaceTooSmall) {
         return 0.0;
     }
@@ -125,6 +126,7 @@ void decimalNumber::addSignificant(const char* begin, const char* end) {
     const std::size_t kept = length < keptDigitsMax - digitCount_ ? length : keptDigitsMax - digitCount_;
     std::memcpy(digits_ + digitCount_, begin, kept);
     digitCount_ += kept;
+    // cppcheck-suppress knownConditionTrueFalse ; false once a text has more than keptDigitsMax digits
     if (kept == length) {
         return;
     }
