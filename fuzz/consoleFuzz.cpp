@@ -140,12 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t failAfter = header[1];
     std::size_t pieceSizes[pieceSizeCount];
     for (std::size_t k = 0; k < pieceSizeCount; ++k) {
-        pieceSizes[k] = (flags & flagOnePiece) != 0 ? largestPiece : static_cast<std::size_t>(header[2 + k]) + 1;
+        pieceSizes[k] = (flags & flagOnePiece) != 0 ? largestPiece
+                                                    : static_cast<std::size_t>(header[2 + k]) + 1;
     }
 
     const std::string seen = modelVisible(input, inputSize, crlfText);
     const std::vector<std::string> words = modelWords(seen);
-    const bool lastWordEndsInput = !seen.empty() && !modelWhitespace(static_cast<unsigned char>(seen.back()));
+    const bool lastWordEndsInput =
+        !seen.empty() && !modelWhitespace(static_cast<unsigned char>(seen.back()));
 
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0) {
@@ -183,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if ((flags & flagPeekTwice) != 0) {
                     check(in.peek() == c, "two peeks disagree", w);
                 }
-                if (c == inputStream::endOfInput || modelWhitespace(static_cast<unsigned char>(c))) {
+                if (c == inputStream::endOfInput ||
+                    modelWhitespace(static_cast<unsigned char>(c))) {
                     break;
                 }
                 got.push_back(static_cast<char>(c));
