@@ -316,6 +316,7 @@ bool inputStream::growLine(std::size_t needed) {
     }
     line_ = grown;
     lineCapacity_ = capacity;
+    consoleSystem::adviseGrownBuffer(line_, lineCapacity_);
     return true;
 }
 
