@@ -35,7 +35,7 @@ namespace consoleSystem {
 void prepareStandardStreams() {
     // A write to a pipe whose reader has gone then fails with EPIPE, and the failure is
     // dropped like any other write failure.
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool isConsole(int fd) { return isatty(fd) == 1; }
