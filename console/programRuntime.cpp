@@ -1,7 +1,7 @@
 // A piece of the C++ runtime replaced in the programs linked with the static runtime: the
 // name demangler, which only the runtime's message for an uncaught exception calls. These
 // programs throw nothing, and the demangler is the largest single part of their image (about
-// 45 KB with its tables); the kernel maps and unmaps every page of the image in each run.
+// 45 KB with its tables), and even untouched pages of the image cost time in each run.
 
 #include <cxxabi.h>
 
