@@ -1,7 +1,8 @@
 // A piece of the C++ runtime replaced in the programs linked with the static runtime: the
 // name demangler, which only the runtime's message for an uncaught exception calls. These
-// programs throw nothing, and the demangler is the largest single part of their image (about
-// 45 KB with its tables), and even untouched pages of the image cost time in each run.
+// programs throw nothing; the demangler is about 45 KB of code and tables, more than half of
+// the image of the programs without number conversions, and even pages of the image that a
+// run never touches cost it time.
 
 #include <cxxabi.h>
 
