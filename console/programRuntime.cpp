@@ -1,6 +1,6 @@
 // A piece of the C++ runtime replaced in the programs linked with the static runtime: the
 // name demangler, which only the runtime's message for an uncaught exception calls. These
-// programs throw nothing; the demangler is about 45 KB of code and tables, more than half of
+// programs throw nothing; the demangler is about 45 KB of code and tables, some 40% of
 // the image of the programs without number conversions, and even pages of the image that a
 // run never touches cost it time.
 
