@@ -11,7 +11,7 @@
 
 #include "items/errorReport.h"
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/posix/runner.h"
 
 namespace {
 

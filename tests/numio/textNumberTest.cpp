@@ -10,7 +10,7 @@
 #include <string>
 
 #include "numio/textnumber.h"
-#include "numtext/numberTexts.h"
+#include "support/numberTexts.h"
 #include "support/cases.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "items/textItem.h"
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/posix/runner.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "numtext/numberTexts.h"
+#include "support/numberTexts.h"
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/posix/runner.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef TESTS_NUMTEXT_NUMBERTEXTS_H
-#define TESTS_NUMTEXT_NUMBERTEXTS_H
+#ifndef TESTS_SUPPORT_NUMBERTEXTS_H
+#define TESTS_SUPPORT_NUMBERTEXTS_H
 
 // Texts of whole numbers on which numecho's number read and numconv's word conversion
 // must agree: each is a complete number for the read (nothing of it is left in the

@@ -10,7 +10,7 @@
 
 #include "items/item.h"
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/posix/runner.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/runner.h"
+#include "support/posix/runner.h"
 
 #include <cerrno>
 #include <csignal>

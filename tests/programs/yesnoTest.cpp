@@ -3,7 +3,7 @@
 #include <string>
 
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/posix/runner.h"
 
 namespace {
 
