@@ -33,7 +33,9 @@ struct lineRow {
 };
 
 // Test lists show a row by its name rather than by its bytes.
-void PrintTo(const lineRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const lineRow& row, std::ostream* os) {
+    *os << row.name << ": code " << row.code << ", message " << shown(row.message) << ", line " << shown(row.line);
+}
 
 class ErrorLine : public ::testing::TestWithParam<lineRow> {};
 
@@ -123,7 +125,9 @@ struct runRow {
     int status;
 };
 
-void PrintTo(const runRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const runRow& row, std::ostream* os) {
+    *os << row.name << ": steps " << shown(row.steps) << ", output " << shown(row.output) << ", status " << row.status;
+}
 
 class ReporterRun : public ::testing::TestWithParam<runRow> {};
 
@@ -131,7 +135,7 @@ TEST_P(ReporterRun, WritesAndEnds) {
     const runRow& row = GetParam();
     runOptions options;
     options.arguments = row.steps;
-    runResult r = runProgram(REPORTERPROBE_PATH, "", options);
+    runResult r = runCommand({REPORTERPROBE_PATH}, "", options);
     EXPECT_EQ(r.output, row.output);
     EXPECT_TRUE(r.exitedWith(row.status))
         << "status " << r.exitStatus << " signal " << r.termSignal;

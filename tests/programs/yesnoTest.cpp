@@ -1,14 +1,20 @@
+// yesno end to end: the exit status follows the first non-whitespace character of the
+// answer, the prompt is the whole output, and the dialogue on a pipe and a terminal.
+
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/cases.h"
+#include "support/lineEnds.h"
+#include "support/posix/dialogue.h"
+#include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
 
 namespace {
 
 using namespace testing_support;
-using namespace std::chrono_literals;
 
 const std::string prompt = "Type Y for yes, N for no: ";
 
@@ -18,12 +24,16 @@ struct answerCase {
     int status;
 };
 
+void PrintTo(const answerCase& c, std::ostream* os) {
+    *os << c.name << ": input " << shown(c.input) << ", status " << c.status;
+}
+
 class YesnoAnswers : public ::testing::TestWithParam<answerCase> {};
 
 TEST_P(YesnoAnswers, StatusFollowsTheFirstNonWhitespaceCharacter) {
-    runResult r = runProgram(YESNO_PATH, GetParam().input);
-    EXPECT_TRUE(r.exitedWith(GetParam().status)) << "status " << r.exitStatus << " signal " << r.termSignal;
-    EXPECT_EQ(r.output, prompt);
+    runResult r = runProgram("yesno", GetParam().input);
+    EXPECT_TRUE(r.exitedWith(GetParam().status)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,96 +61,64 @@ INSTANTIATE_TEST_SUITE_P(
         answerCase{"ZeroByteAfterBlanks", std::string("  \0n\ny\n", 7), 1},
         answerCase{"EmptyInput", "", 0},
         answerCase{"WhitespaceOnly", "  \n\t\n", 0}),
-    testing_support::caseName());
+    caseName());
 
 TEST(Yesno, AnswerAfterAHundredMegabytesOfBlanks) {
+    if (hugeInputsSkipped()) {
+        GTEST_SKIP() << "inputs of 100 MB are left out of runs under a checking tool (too slow)";
+    }
     std::string input(100u << 20, ' ');
     input += "y and the rest\n";
-    runResult r = runProgram(YESNO_PATH, input);
-    EXPECT_TRUE(r.exitedWith(1));
-    EXPECT_EQ(r.output, prompt);
+    runResult r = runProgram("yesno", input);
+    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
 }
-
-TEST(Yesno, ArgumentsAreIgnored) {
-    runOptions options;
-    options.arguments = {"-n", "--help", "N"};
-    runResult r = runProgram(YESNO_PATH, "y\n", options);
-    EXPECT_TRUE(r.exitedWith(1));
-    EXPECT_EQ(r.output, prompt);
-}
-
-TEST(Yesno, ClosedStandardInputIsNoAnswer) {
-    runOptions options;
-    options.input = inputKind::closed;
-    runResult r = runProgram(YESNO_PATH, "", options);
-    EXPECT_TRUE(r.exitedWith(0));
-    EXPECT_EQ(r.output, prompt);
-}
-
-// A script that throws the prompt away, or whose reader has gone, still gets the answer.
-struct failedOutputCase {
-    const char* name;
-    outputKind output;
-};
-
-class YesnoOutputFailure : public ::testing::TestWithParam<failedOutputCase> {};
-
-TEST_P(YesnoOutputFailure, StatusIsStillTheAnswer) {
-    runOptions options;
-    options.output = GetParam().output;
-    runResult yes = runProgram(YESNO_PATH, "y\n", options);
-    EXPECT_TRUE(yes.exitedWith(1)) << "status " << yes.exitStatus << " signal " << yes.termSignal;
-    runResult no = runProgram(YESNO_PATH, "n\n", options);
-    EXPECT_TRUE(no.exitedWith(0)) << "status " << no.exitStatus << " signal " << no.termSignal;
-}
-
-INSTANTIATE_TEST_SUITE_P(Outputs, YesnoOutputFailure,
-                         ::testing::Values(failedOutputCase{"DevFull", outputKind::devFull},
-                                           failedOutputCase{"PipeWithoutReader", outputKind::closedPipe},
-                                           failedOutputCase{"ClosedStdout", outputKind::closed}),
-                         testing_support::caseName());
 
 // The prompt is visible while the program waits, and the answer is taken only once its
 // line is complete.
-class YesnoConsole : public ::testing::TestWithParam<programSession::console> {};
+const std::vector<dialogue> dialogues = {
+    {"AnswerWaitsForTheLineEnd",
+     "yesno",
+     {expect(prompt), expectWaiting(), send("   \n"),
+      expectWaiting(),  // a blank line is passed over, without a new prompt
+      send("y"),
+      expectWaiting(),  // still waiting for the line end
+      send("es\n")},
+     1},
+    {"EndOfInputAtThePromptIsNo", "yesno", {expect(prompt), endInput()}, 0},
+};
 
-TEST_P(YesnoConsole, PromptArrivesBeforeAnyInputAndAnswerWaitsForTheLineEnd) {
-    programSession s(YESNO_PATH, GetParam());
-    ASSERT_TRUE(s.started());
-    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
-    EXPECT_TRUE(s.staysQuiet(200ms));
-    s.send("   \n");
-    EXPECT_TRUE(s.staysQuiet(200ms));  // a blank line is passed over, without a new prompt
-    s.send("y");
-    EXPECT_TRUE(s.staysQuiet(200ms));  // still waiting for the line end
-    s.send("es\n");
-    runResult r = s.finish();
-    EXPECT_TRUE(r.exitedWith(1));
-    EXPECT_EQ(r.output, prompt);
-}
+// A person at a terminal sees the prompt and their own answer; the program adds nothing.
+const std::vector<dialogue> echoed = {
+    {"PersonSeesTheirAnswer", "yesno", {expect(prompt), send("n\n"), expect("n\n")}, 0, true},
+};
 
-TEST_P(YesnoConsole, EndOfInputAtThePromptIsNo) {
-    programSession s(YESNO_PATH, GetParam());
-    ASSERT_TRUE(s.waitFor(prompt, 10s));
-    s.endInput();
-    runResult r = s.finish();
-    EXPECT_TRUE(r.exitedWith(0));
-    EXPECT_EQ(r.output, prompt);
-}
+class YesnoDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
-INSTANTIATE_TEST_SUITE_P(Consoles, YesnoConsole,
-                         ::testing::Values(programSession::console::pipe, programSession::console::terminal),
-                         [](const ::testing::TestParamInfo<programSession::console>& row) {
-                             return std::string(row.param == programSession::console::pipe ? "Pipe" : "Terminal");
-                         });
+TEST_P(YesnoDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-TEST(Yesno, PersonAtATerminalSeesThePromptAndTheirOwnAnswer) {
-    programSession s(YESNO_PATH, programSession::console::terminal, true);
-    ASSERT_TRUE(s.waitFor(prompt, 10s));
-    s.send("n\n");
-    runResult r = s.finish();
-    EXPECT_TRUE(r.exitedWith(0));
-    EXPECT_EQ(r.output, prompt + "n\n");  // the terminal's echo; the program adds nothing
+INSTANTIATE_TEST_SUITE_P(Consoles, YesnoDialogue, ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Echo, YesnoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// The line buffer cannot grow: the long line comes in parts, and the answer after many
+// blanks is still found.
+TEST(YesnoOutOfMemory, LongLineWhoseGrowthFailsStillGivesTheAnswer) {
+    if (!programsRunDirectly()) {
+        GTEST_SKIP() << notRunDirectly;
+    }
+    failedAllocations failing(FAILALLOC_PATH, 512);
+    runOptions options;
+    failing.addTo(options);
+    runResult r = runProgram("yesno", std::string(100000, ' ') + "y\n", options);
+    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
+    EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
-// A test-only shared library, preloaded into a program, that makes one chosen
-// non-throwing allocation fail: the n-th of a given size, through either
-// `new (std::nothrow) T` or `new (std::nothrow) T[]`.
+// A test-only shared library, preloaded into a program, that makes chosen allocations
+// fail, to drive a program's out-of-memory paths from outside.
+//
+// Non-throwing new, by size: `new (std::nothrow) T` or `new (std::nothrow) T[]`
 //   FAIL_NEW_SIZE        the size in bytes of the allocation to fail
 //   FAIL_NEW_OCCURRENCE  which allocation of that size fails, counting from 1
-// Without both, or with other sizes, every call goes on to the allocator that the
-// library hides. Selecting by size keeps unrelated start-up allocations from
-// shifting the count.
+// malloc and realloc, by order among the large ones:
+//   FAIL_ALLOC_MIN_SIZE  only calls asking for at least this many bytes are counted
+//   FAIL_ALLOC_FROM      the first counted call that fails, counting from 1
+//   FAIL_ALLOC_TIMES     how many counted calls fail from there on; 0 or unset: all
+//   FAIL_ALLOC_REPORT    a file that gets, at exit, how many malloc and realloc calls
+//                        were made to fail, so a test can tell that the failure it
+//                        asked for did happen
+// Without a selection every call goes on to the allocator that the library hides.
+// Selecting by size keeps unrelated start-up allocations from shifting the count.
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstddef>
@@ -18,6 +27,8 @@
 namespace {
 
 using nothrowNew = void* (*)(std::size_t, const std::nothrow_t&) noexcept;
+using mallocFunction = void* (*)(std::size_t);
+using reallocFunction = void* (*)(void*, std::size_t);
 
 bool readNumber(const char* name, unsigned long& value) {
     const char* text = std::getenv(name);
@@ -29,48 +40,115 @@ bool readNumber(const char* name, unsigned long& value) {
     return error == std::errc() && stop == end;
 }
 
+// The choice, read once from the environment. Plain statics and no locks: the programs
+// under test have one thread, and nothing here allocates.
 struct selection {
-    bool active = false;
-    unsigned long size = 0;
-    unsigned long occurrence = 0;
-    unsigned long seen = 0;
+    bool read = false;
+    bool newActive = false;
+    unsigned long newSize = 0;
+    unsigned long newOccurrence = 0;
+    unsigned long newSeen = 0;
+    bool allocActive = false;
+    unsigned long allocMinSize = 0;
+    unsigned long allocFrom = 0;
+    unsigned long allocTimes = 0;
+    unsigned long allocSeen = 0;
+    unsigned long allocFailed = 0;
 
-    selection() {
-        active = readNumber("FAIL_NEW_SIZE", size) && readNumber("FAIL_NEW_OCCURRENCE", occurrence);
+    void readOnce() {
+        if (read) {
+            return;
+        }
+        read = true;
+        newActive = readNumber("FAIL_NEW_SIZE", newSize) && readNumber("FAIL_NEW_OCCURRENCE", newOccurrence);
+        allocActive = readNumber("FAIL_ALLOC_MIN_SIZE", allocMinSize) && readNumber("FAIL_ALLOC_FROM", allocFrom);
+        if (!readNumber("FAIL_ALLOC_TIMES", allocTimes)) {
+            allocTimes = 0;
+        }
     }
 
-    bool failsNow(std::size_t requested) {
-        if (!active || requested != size) {
+    bool newFailsNow(std::size_t requested) {
+        readOnce();
+        if (!newActive || requested != newSize) {
             return false;
         }
-        return ++seen == occurrence;
+        return ++newSeen == newOccurrence;
+    }
+
+    bool allocFailsNow(std::size_t requested) {
+        readOnce();
+        if (!allocActive || requested < allocMinSize) {
+            return false;
+        }
+        ++allocSeen;
+        bool fails = allocSeen >= allocFrom && (allocTimes == 0 || allocSeen < allocFrom + allocTimes);
+        allocFailed += fails ? 1 : 0;
+        return fails;
     }
 };
 
-selection& chosen() {
-    static selection s;
-    return s;
-}
+selection chosen;
 
 // The definition this library hides, found after it in the lookup order.
-nothrowNew following(const char* mangledName) {
-    return reinterpret_cast<nothrowNew>(dlsym(RTLD_NEXT, mangledName));
+template <class Function>
+Function following(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
+
+// Writes the count of failed malloc and realloc calls where FAIL_ALLOC_REPORT says.
+__attribute__((destructor)) void reportFailures() {
+    const char* path = std::getenv("FAIL_ALLOC_REPORT");
+    if (path == nullptr) {
+        return;
+    }
+    char text[24];
+    auto [end, error] = std::to_chars(text, text + sizeof text, chosen.allocFailed);
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || error != std::errc()) {
+        return;
+    }
+    ssize_t written = ::write(fd, text, static_cast<std::size_t>(end - text));
+    (void)written;
+    ::close(fd);
+}
+
+mallocFunction nextMalloc = nullptr;
+reallocFunction nextRealloc = nullptr;
 
 }  // namespace
 
 void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
-    static const nothrowNew next = following("_ZnwmRKSt9nothrow_t");
-    if (chosen().failsNow(size)) {
+    static const nothrowNew next = following<nothrowNew>("_ZnwmRKSt9nothrow_t");
+    if (chosen.newFailsNow(size)) {
         return nullptr;
     }
     return next(size, tag);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    static const nothrowNew next = following("_ZnamRKSt9nothrow_t");
-    if (chosen().failsNow(size)) {
+    static const nothrowNew next = following<nothrowNew>("_ZnamRKSt9nothrow_t");
+    if (chosen.newFailsNow(size)) {
         return nullptr;
     }
     return next(size, tag);
+}
+
+extern "C" void* malloc(std::size_t size) {
+    if (nextMalloc == nullptr) {
+        nextMalloc = following<mallocFunction>("malloc");
+    }
+    if (chosen.allocFailsNow(size)) {
+        return nullptr;
+    }
+    return nextMalloc(size);
+}
+
+extern "C" void* realloc(void* block, std::size_t size) {
+    if (nextRealloc == nullptr) {
+        nextRealloc = following<reallocFunction>("realloc");
+    }
+    if (chosen.allocFailsNow(size)) {
+        return nullptr;  // the old block stays as it was, as a failed realloc leaves it
+    }
+    return nextRealloc(block, size);
 }
