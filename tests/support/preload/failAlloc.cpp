@@ -29,6 +29,7 @@ namespace {
 using nothrowNew = void* (*)(std::size_t, const std::nothrow_t&) noexcept;
 using mallocFunction = void* (*)(std::size_t);
 using reallocFunction = void* (*)(void*, std::size_t);
+using freeFunction = void (*)(void*);
 
 bool readNumber(const char* name, unsigned long& value) {
     const char* text = std::getenv(name);
@@ -40,10 +41,10 @@ bool readNumber(const char* name, unsigned long& value) {
     return error == std::errc() && stop == end;
 }
 
-// The choice, read once from the environment. Plain statics and no locks: the programs
-// under test have one thread, and nothing here allocates.
+// The choice, read from the environment when this library is initialised; calls made
+// before that (by the loader or a sanitizer's start-up) go through unchanged. Plain
+// statics and no locks: the programs under test have one thread, nothing here allocates.
 struct selection {
-    bool read = false;
     bool newActive = false;
     unsigned long newSize = 0;
     unsigned long newOccurrence = 0;
@@ -55,11 +56,7 @@ struct selection {
     unsigned long allocSeen = 0;
     unsigned long allocFailed = 0;
 
-    void readOnce() {
-        if (read) {
-            return;
-        }
-        read = true;
+    void read() {
         newActive = readNumber("FAIL_NEW_SIZE", newSize) && readNumber("FAIL_NEW_OCCURRENCE", newOccurrence);
         allocActive = readNumber("FAIL_ALLOC_MIN_SIZE", allocMinSize) && readNumber("FAIL_ALLOC_FROM", allocFrom);
         if (!readNumber("FAIL_ALLOC_TIMES", allocTimes)) {
@@ -68,7 +65,6 @@ struct selection {
     }
 
     bool newFailsNow(std::size_t requested) {
-        readOnce();
         if (!newActive || requested != newSize) {
             return false;
         }
@@ -76,7 +72,6 @@ struct selection {
     }
 
     bool allocFailsNow(std::size_t requested) {
-        readOnce();
         if (!allocActive || requested < allocMinSize) {
             return false;
         }
@@ -94,6 +89,8 @@ template <class Function>
 Function following(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
+
+__attribute__((constructor)) void readSelection() { chosen.read(); }
 
 // Writes the count of failed malloc and realloc calls where FAIL_ALLOC_REPORT says.
 __attribute__((destructor)) void reportFailures() {
@@ -114,6 +111,40 @@ __attribute__((destructor)) void reportFailures() {
 
 mallocFunction nextMalloc = nullptr;
 reallocFunction nextRealloc = nullptr;
+freeFunction nextFree = nullptr;
+
+// Looking up the hidden allocator may itself allocate (under a sanitizer, for one); such
+// allocations come from a small arena of this library and are never given back.
+alignas(std::max_align_t) char arena[65536];
+std::size_t arenaUsed = 0;
+bool resolving = false;
+
+bool inArena(const void* block) {
+    const char* p = static_cast<const char*>(block);
+    return p >= arena && p < arena + sizeof arena;
+}
+
+void* fromArena(std::size_t size) {
+    constexpr std::size_t align = alignof(std::max_align_t);
+    std::size_t rounded = (size + align - 1) / align * align;
+    if (rounded > sizeof arena - arenaUsed) {
+        return nullptr;
+    }
+    void* block = arena + arenaUsed;
+    arenaUsed += rounded;
+    return block;
+}
+
+void resolve() {
+    if (nextMalloc != nullptr || resolving) {
+        return;
+    }
+    resolving = true;
+    nextFree = following<freeFunction>("free");
+    nextRealloc = following<reallocFunction>("realloc");
+    nextMalloc = following<mallocFunction>("malloc");
+    resolving = false;
+}
 
 }  // namespace
 
@@ -134,8 +165,9 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
 }
 
 extern "C" void* malloc(std::size_t size) {
+    resolve();
     if (nextMalloc == nullptr) {
-        nextMalloc = following<mallocFunction>("malloc");
+        return fromArena(size);  // while the lookup runs
     }
     if (chosen.allocFailsNow(size)) {
         return nullptr;
@@ -144,11 +176,28 @@ extern "C" void* malloc(std::size_t size) {
 }
 
 extern "C" void* realloc(void* block, std::size_t size) {
-    if (nextRealloc == nullptr) {
-        nextRealloc = following<reallocFunction>("realloc");
+    resolve();
+    if (nextRealloc == nullptr || inArena(block)) {
+        // An arena block's size is not kept: copy what can be there into a fresh block.
+        void* grown = malloc(size);
+        if (grown != nullptr && block != nullptr) {
+            std::size_t available = static_cast<std::size_t>(arena + sizeof arena - static_cast<char*>(block));
+            std::memcpy(grown, block, size < available ? size : available);
+        }
+        return grown;
     }
     if (chosen.allocFailsNow(size)) {
         return nullptr;  // the old block stays as it was, as a failed realloc leaves it
     }
     return nextRealloc(block, size);
+}
+
+extern "C" void free(void* block) {
+    if (block == nullptr || inArena(block)) {
+        return;
+    }
+    resolve();
+    if (nextFree != nullptr) {
+        nextFree(block);
+    }
 }
