@@ -4,6 +4,9 @@
 // Non-throwing new, by size: `new (std::nothrow) T` or `new (std::nothrow) T[]`
 //   FAIL_NEW_SIZE        the size in bytes of the allocation to fail
 //   FAIL_NEW_OCCURRENCE  which allocation of that size fails, counting from 1
+// A program that carries its own C++ runtime cannot have its operator new replaced from
+// outside; its allocations are then seen, and counted by the same size, at the malloc
+// that its operator new calls.
 // malloc and realloc, by order among the large ones:
 //   FAIL_ALLOC_MIN_SIZE  only calls asking for at least this many bytes are counted
 //   FAIL_ALLOC_FROM      the first counted call that fails, counting from 1
@@ -146,22 +149,30 @@ void resolve() {
     resolving = false;
 }
 
+// Set while a non-throwing new of this library forwards to the hidden one, so that the
+// malloc it makes is not counted a second time.
+bool insideNew = false;
+
+void* forwardNew(nothrowNew next, std::size_t size, const std::nothrow_t& tag) {
+    if (chosen.newFailsNow(size)) {
+        return nullptr;
+    }
+    insideNew = true;
+    void* block = next(size, tag);
+    insideNew = false;
+    return block;
+}
+
 }  // namespace
 
 void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
     static const nothrowNew next = following<nothrowNew>("_ZnwmRKSt9nothrow_t");
-    if (chosen.newFailsNow(size)) {
-        return nullptr;
-    }
-    return next(size, tag);
+    return forwardNew(next, size, tag);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     static const nothrowNew next = following<nothrowNew>("_ZnamRKSt9nothrow_t");
-    if (chosen.newFailsNow(size)) {
-        return nullptr;
-    }
-    return next(size, tag);
+    return forwardNew(next, size, tag);
 }
 
 extern "C" void* malloc(std::size_t size) {
@@ -169,7 +180,7 @@ extern "C" void* malloc(std::size_t size) {
     if (nextMalloc == nullptr) {
         return fromArena(size);  // while the lookup runs
     }
-    if (chosen.allocFailsNow(size)) {
+    if (chosen.allocFailsNow(size) || (!insideNew && chosen.newFailsNow(size))) {
         return nullptr;
     }
     return nextMalloc(size);
