@@ -197,7 +197,9 @@ using namespace testing_support;
 
 // The line buffer cannot grow: a long line comes in parts, and no byte is lost or
 // doubled where one part ends and the next begins. The two words are echoed byte for
-// byte; the blanks before them move them across every place where a part can end.
+// byte; the blanks between them move the second across every place where a part can end.
+// (Blanks at the start of a line are passed over before the line is stored, so they would
+// not make it long.)
 TEST(NumconvOutOfMemory, LineInPartsLosesNoByteOfItsWords) {
     if (!programsRunDirectly()) {
         GTEST_SKIP() << notRunDirectly;
@@ -208,7 +210,7 @@ TEST(NumconvOutOfMemory, LineInPartsLosesNoByteOfItsWords) {
         failedAllocations failing(FAILALLOC_PATH, 512);
         runOptions options;
         failing.addTo(options);
-        runResult r = runProgram("numconv", std::string(blanks, ' ') + first + " " + second + "\n", options);
+        runResult r = runProgram("numconv", first + std::string(blanks, ' ') + second + "\n", options);
         EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r) << " after " << blanks << " blanks";
         EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(first, "1.012346", second, "507048783"))))
             << "after " << blanks << " blanks";

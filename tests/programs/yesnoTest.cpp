@@ -106,19 +106,22 @@ namespace {
 
 using namespace testing_support;
 
-// The line buffer cannot grow: the long line comes in parts, and the answer after many
-// blanks is still found.
+// The line buffer cannot grow: a long answer line comes in parts, and the answer at its
+// start still decides. (Blanks at the start of a line are passed over before the line is
+// stored, so the length must come from the answer itself.)
 TEST(YesnoOutOfMemory, LongLineWhoseGrowthFailsStillGivesTheAnswer) {
     if (!programsRunDirectly()) {
         GTEST_SKIP() << notRunDirectly;
     }
-    failedAllocations failing(FAILALLOC_PATH, 512);
-    runOptions options;
-    failing.addTo(options);
-    runResult r = runProgram("yesno", std::string(100000, ' ') + "y\n", options);
-    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
-    EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
+    for (const auto& [answer, status] : {std::pair{'y', 1}, std::pair{'N', 0}}) {
+        failedAllocations failing(FAILALLOC_PATH, 512);
+        runOptions options;
+        failing.addTo(options);
+        runResult r = runProgram("yesno", "  " + std::string(100000, answer) + "\n", options);
+        EXPECT_TRUE(r.exitedWith(status)) << describeEnd(r) << " answering " << answer;
+        EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
+        EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail, answering " << answer;
+    }
 }
 
 }  // namespace

@@ -44,8 +44,10 @@ bool readNumber(const char* name, unsigned long& value) {
     return error == std::errc() && stop == end;
 }
 
-// The choice, read from the environment when this library is initialised; calls made
-// before that (by the loader or a sanitizer's start-up) go through unchanged. Plain
+// The choice, read from the environment when the program's main routine starts; calls
+// made before that (by the loader, a sanitizer's start-up, or the start-up of a C++
+// runtime linked into the program, such as its emergency exception pool) go through
+// unchanged, so that only the program's own allocations are counted. Plain
 // statics and no locks: the programs under test have one thread, nothing here allocates.
 struct selection {
     bool newActive = false;
@@ -93,7 +95,15 @@ Function following(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-__attribute__((constructor)) void readSelection() { chosen.read(); }
+using mainFunction = int (*)(int, char**, char**);
+using startFunction = int (*)(mainFunction, int, char**, void (*)(), void (*)(), void (*)(), void*);
+
+mainFunction programMain = nullptr;
+
+int mainWithSelection(int argc, char** argv, char** environment) {
+    chosen.read();
+    return programMain(argc, argv, environment);
+}
 
 // Writes the count of failed malloc and realloc calls where FAIL_ALLOC_REPORT says.
 __attribute__((destructor)) void reportFailures() {
@@ -164,6 +174,15 @@ void* forwardNew(nothrowNew next, std::size_t size, const std::nothrow_t& tag) {
 }
 
 }  // namespace
+
+// The C library's start of a program, which calls its main routine after the program's
+// own initialisation: taken over to read the choice just before main.
+extern "C" int __libc_start_main(mainFunction main, int argc, char** argv, void (*init)(),
+                                 void (*fini)(), void (*loaderFini)(), void* stackEnd) {
+    static const auto next = following<startFunction>("__libc_start_main");
+    programMain = main;
+    return next(mainWithSelection, argc, argv, init, fini, loaderFini, stackEnd);
+}
 
 void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
     static const nothrowNew next = following<nothrowNew>("_ZnwmRKSt9nothrow_t");
