@@ -19,9 +19,14 @@ constexpr int standardOutput = 1;
 // ---------------------------------------------------------------------------
 // outputStream
 
+// The buffer is left uninitialised: only its first used_ bytes are ever read, and each of
+// them is written first. Clearing 8 KB for every stream would cost a write per byte for
+// nothing.
+// cppcheck-suppress uninitMemberVar ; buffer_, see above
 outputStream::outputStream(int fd, bool crlfText)
     : outputStream(fd, consoleSystem::isConsole(fd), crlfText) {}
 
+// cppcheck-suppress uninitMemberVar ; buffer_, see above
 outputStream::outputStream(int fd, bool lineBuffered, bool crlfText)
     : fd_(fd), lineBuffered_(lineBuffered), crlfText_(crlfText) {}
 
@@ -73,6 +78,10 @@ void outputStream::append(const char* text, std::size_t length) {
 // ---------------------------------------------------------------------------
 // inputStream
 
+// The inline line and the chunk are left uninitialised: only the bytes below lineLength_
+// and chunkLength_ are read, each written first. Clearing the 64 KB chunk would touch
+// sixteen pages at every start, most of which a short input never reaches.
+// cppcheck-suppress uninitMemberVar ; inlineLine_ and chunk_, see above
 inputStream::inputStream(int fd, outputStream* tied, bool crlfText)
     : fd_(fd), tied_(tied), crlfText_(crlfText), line_(inlineLine_) {}
 

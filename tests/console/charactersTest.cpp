@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -80,10 +81,11 @@ TEST(Characters, ScannersOnRandomMixturesStopWhereTheLoopStops) {
     const std::string alphabet = std::string(" \t\n\v\f\r0123456789ax\x80\xff\x08\x0e\x1f!/:") + '\0';
     for (int round = 0; round < 20000; ++round) {
         std::string text(random() % 100, ' ');
-        for (char& c : text) {
-            // Mostly one class, so that runs are long enough to cross words.
-            c = random() % 8 == 0 ? alphabet[random() % alphabet.size()] : alphabet[static_cast<std::size_t>(round) % alphabet.size()];
-        }
+        // Mostly one class, so that runs are long enough to cross words.
+        std::generate(text.begin(), text.end(), [&] {
+            return random() % 8 == 0 ? alphabet[random() % alphabet.size()]
+                                     : alphabet[static_cast<std::size_t>(round) % alphabet.size()];
+        });
         std::size_t from = text.empty() ? 0 : random() % text.size();
         for (const scanner& s : scanners) {
             const char* got = s.scan(text.data() + from, text.data() + text.size());
@@ -104,9 +106,8 @@ TEST(Characters, AccumulationWrapsModuloTwoToThe32AndSplitsAnywhere) {
     std::mt19937 random(5);
     for (int round = 0; round < 5000; ++round) {
         std::string digits(random() % 90, '0');
-        for (char& c : digits) {
-            c = static_cast<char>('0' + random() % 10);
-        }
+        std::generate(digits.begin(), digits.end(),
+                      [&random] { return static_cast<char>('0' + random() % 10); });
         const std::uint32_t start = round % 3 == 0 ? 0u : static_cast<std::uint32_t>(random());
         const std::uint32_t expected = modelAccumulate(start, digits);
         const char* begin = digits.data();

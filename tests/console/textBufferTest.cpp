@@ -73,7 +73,8 @@ struct failingAllocation {
         return std::realloc(block, size);
     }
 
-    failingAllocation(int successes) {
+    // Starts a count: `successes` calls succeed from now on, then every one fails.
+    static void allow(int successes) {
         allowed = successes;
         calls = 0;
     }
@@ -81,7 +82,7 @@ struct failingAllocation {
 
 TEST(TextBuffer, FailedGrowthKeepsTheTextAndIsNeverRetried) {
     for (int successes : {0, 1, 3}) {
-        failingAllocation allocation(successes);
+        failingAllocation::allow(successes);
         textBuffer buffer(failingAllocation::grow);
         std::string kept;
         // Fill up to the growth that fails.
@@ -106,7 +107,7 @@ TEST(TextBuffer, FailedGrowthKeepsTheTextAndIsNeverRetried) {
 }
 
 TEST(TextBuffer, FailedStateTravelsWithTheTextInASwap) {
-    failingAllocation allocation(0);
+    failingAllocation::allow(0);
     textBuffer failed(failingAllocation::grow);
     EXPECT_FALSE(failed.append('a'));
     textBuffer fresh;

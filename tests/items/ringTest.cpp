@@ -64,14 +64,14 @@ public:
 
 protected:
     void SetUp() override {
-        for (auto& node : nodes) {
-            node = new testNode;
+        for (auto& slot : nodes) {
+            slot = new testNode;
         }
     }
 
     void TearDown() override {
-        for (auto& node : nodes) {
-            delete node;
+        for (item* slot : nodes) {
+            delete slot;
         }
     }
 
@@ -225,7 +225,10 @@ struct brokenRing {
 class RingChecker : public ::testing::TestWithParam<brokenRing> {};
 
 TEST_P(RingChecker, NamesTheFirstNodeWhoseNeighboursDisagree) {
-    fakeNode a, b, c, outside;
+    fakeNode a;
+    fakeNode b;
+    fakeNode c;
+    fakeNode outside;
     // A sound ring a -> b -> c -> a first.
     a.next = &b;
     b.next = &c;

@@ -47,7 +47,7 @@ protected:
     // The item's text matches the row, in storage of its own, made by exactly one
     // allocation (after the first `before`) of the copied characters and a
     // terminator; or no text and no allocation at all. Any earlier text is released.
-    void expectCopy(const textItem& t, std::size_t before) {
+    static void expectCopy(const textItem& t, std::size_t before) {
         const copyRow& row = GetParam();
         if (row.expected == nullptr) {
             EXPECT_EQ(t.text(), nullptr);
@@ -257,6 +257,7 @@ TEST_F(TextItem, DeletingALinkedItemReleasesItsTextAndClosesTheRing) {
 TEST_F(TextItem, TextThroughTheRingNode) {
     textItem t(textA);
     const item& node = t;
+    // cppcheck-suppress knownConditionTrueFalse ; the first call is virtual, through the base
     EXPECT_EQ(node.text(), t.text());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -82,9 +83,8 @@ TEST(DecimalNumber, ConversionAgreesWithTheReferenceWhateverTheSpans) {
     std::mt19937_64 random(31);
     auto digits = [&random](std::size_t count) {
         std::string s(count, '0');
-        for (char& c : s) {
-            c = static_cast<char>('0' + random() % 10);
-        }
+        std::generate(s.begin(), s.end(),
+                      [&random] { return static_cast<char>('0' + random() % 10); });
         return s;
     };
     for (int round = 0; round < 3000; ++round) {

@@ -35,8 +35,8 @@ public:
     }
 
     static std::string describe(double value) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%a (%.17g)", value, value);
+        char text[64];  // holds any text of the format: the length it returns is not needed
+        (void)std::snprintf(text, sizeof text, "%a (%.17g)", value, value);
         return text;
     }
 

@@ -23,8 +23,8 @@ using numtext::repeated;
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 std::string describe(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g (bits %016llx)", value,
+    char text[64];  // holds any text of the format: the length it returns is not needed
+    (void)std::snprintf(text, sizeof text, "%.17g (bits %016llx)", value,
                   static_cast<unsigned long long>(bits(value)));
     return text;
 }
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
     std::string zeros = repeated('0', 10000);
-    struct {
+    const struct {
         std::string text;
         double value;
     } rows[] = {
@@ -155,7 +155,7 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 std::string exactDecimal(long double value) {
     // No midpoint of two doubles has more than about 770 significant digits.
     char text[1300];
-    std::snprintf(text, sizeof text, "%.1200Le", value);
+    (void)std::snprintf(text, sizeof text, "%.1200Le", value);
     std::string s = text;
     std::size_t e = s.find('e');
     std::size_t last = s.find_last_not_of('0', e - 1);
@@ -351,14 +351,14 @@ TEST(TextToDouble, AgreesWithTheReferenceOnWrittenDoubles) {
             continue;
         }
         char text[64];
-        std::snprintf(text, sizeof text, "%.17g", value);
+        (void)std::snprintf(text, sizeof text, "%.17g", value);
         double got = textToDouble(text);
         if (bits(got) != bits(value)) {
             EXPECT_SAME_DOUBLE(got, value, text) << " (round trip)";
             return;
         }
         for (int precision : {1, 7, 15, 16, 25}) {
-            std::snprintf(text, sizeof text, "%.*e", precision, value);
+            (void)std::snprintf(text, sizeof text, "%.*e", precision, value);
             if (bits(textToDouble(text)) != bits(reference(text))) {
                 EXPECT_SAME_DOUBLE(textToDouble(text), reference(text), text);
                 return;

@@ -25,8 +25,8 @@ const std::string rule = "=====================================\n";
 // An independent reference for one row: the C library's decimal and alternate-form
 // hexadecimal conversions, and the binary digits spelled out bit by bit.
 std::string referenceRow(const char* label, std::uint16_t v) {
-    char head[32];
-    std::snprintf(head, sizeof head, "%s%5u  %#06x  ", label, static_cast<unsigned>(v),
+    char head[32];  // holds any text of the format: the length it returns is not needed
+    (void)std::snprintf(head, sizeof head, "%s%5u  %#06x  ", label, static_cast<unsigned>(v),
                   static_cast<unsigned>(v));
     std::string row = head;
     for (int bit = 15; bit >= 0; --bit) {

@@ -84,7 +84,7 @@ inline const char* whyNoAddressLimit() {
 }
 
 // An address-space limit under which a program starts and has a few megabytes to spare.
-inline constexpr std::size_t smallAddressSpace = 12000u * 1024u;
+inline constexpr std::size_t smallAddressSpace = std::size_t{12000} * 1024;
 
 }  // namespace testing_support
 

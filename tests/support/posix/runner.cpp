@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -47,7 +48,8 @@ void ignoreBrokenPipes() {
                               const std::vector<std::pair<std::string, std::string>>& environment,
                               std::size_t addressSpaceLimit) {
     for (int s = 1; s < NSIG; ++s) {
-        std::signal(s, SIG_DFL);
+        // Fails for the signals that cannot be caught, which are at their default anyway.
+        (void)std::signal(s, SIG_DFL);
     }
     sigset_t none;
     sigemptyset(&none);
@@ -61,11 +63,10 @@ void ignoreBrokenPipes() {
             _exit(126);
         }
     }
-    std::vector<char*> argv;
-    for (const auto& a : command) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
+    // The arguments, then the null pointer that ends them.
+    std::vector<char*> argv(command.size() + 1, nullptr);
+    std::transform(command.begin(), command.end(), argv.begin(),
+                   [](const std::string& a) { return const_cast<char*>(a.c_str()); });
     if (!command.empty()) {
         execvp(command[0].c_str(), argv.data());
     }
@@ -311,7 +312,7 @@ runResult runCommand(const std::vector<std::string>& command, const std::string&
 // programSession
 
 programSession::programSession(const std::string& name, console kind, bool echo,
-                               std::vector<std::pair<std::string, std::string>> environment)
+                               const std::vector<std::pair<std::string, std::string>>& environment)
     : kind_(kind) {
     ignoreBrokenPipes();
     const std::vector<std::string> command = programCommand(name);
@@ -446,6 +447,8 @@ bool programSession::staysQuiet(milliseconds quiet) {
     return output_.size() == before && !outputEnded_ && stillRunning();
 }
 
+// Not const, though it changes no member: it changes what the program has been given.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void programSession::send(const std::string& bytes) {
     std::size_t sent = 0;
     while (inFd_ >= 0 && sent < bytes.size()) {

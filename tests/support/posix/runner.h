@@ -113,7 +113,7 @@ public:
     // person sees it); without it the output holds the program's bytes alone. Line ends
     // written are never translated, so the bytes are the program's own.
     programSession(const std::string& name, console kind, bool echo = false,
-                   std::vector<std::pair<std::string, std::string>> environment = {});
+                   const std::vector<std::pair<std::string, std::string>>& environment = {});
     virtual ~programSession();
 
     programSession(const programSession&) = delete;
