@@ -243,7 +243,8 @@ std::size_t inputStream::keepLineBytes(char* to, const char* from, std::size_t l
     const char* end = from + length;
     char* out = to;
     while (from < end) {
-        const void* cr = std::memchr(from, textMode::carriageReturn, static_cast<std::size_t>(end - from));
+        const void* cr =
+            std::memchr(from, textMode::carriageReturn, static_cast<std::size_t>(end - from));
         const char* stop = cr != nullptr ? static_cast<const char*>(cr) : end;
         std::size_t run = static_cast<std::size_t>(stop - from);
         std::memmove(out, from, run);
@@ -283,14 +284,16 @@ bool inputStream::readIntoLine() {
     }
     const void* end = std::memchr(start, textMode::lineEnd, length);
     const std::size_t segment =
-        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start) + 1 : length;
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start) + 1
+                       : length;
     chunkPos_ = 0;
     chunkLength_ = length - segment;
     std::memcpy(chunk_, start + segment, chunkLength_);
     if (!discarding_) {
         const void* zero = std::memchr(start, '\0', segment);
         const std::size_t keep =
-            zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : segment;
+            zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start)
+                            : segment;
         lineLength_ += keepLineBytes(start, start, keep);
         discarding_ = zero != nullptr;
     }

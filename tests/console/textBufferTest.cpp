@@ -100,7 +100,8 @@ TEST(TextBuffer, FailedGrowthKeepsTheTextAndIsNeverRetried) {
         }
         EXPECT_FALSE(buffer.append("", 0));
         EXPECT_FALSE(buffer.append("more", 4));
-        EXPECT_EQ(failingAllocation::calls, successes + 1) << "after " << successes << " successful growths";
+        EXPECT_EQ(failingAllocation::calls, successes + 1)
+            << "after " << successes << " successful growths";
         EXPECT_EQ(std::string(buffer.text()), kept);
         EXPECT_EQ(buffer.length(), kept.size());
     }

@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -102,7 +102,8 @@ programLauncher configuredLauncher() {
 // A launcher's report of its own errors fails the test, whatever the test checks.
 void checkLauncherStatus(const runResult& r) {
     const programLauncher& l = launcher();
-    if (launcherInUse() && l.failureStatus >= 0 && r.termSignal == 0 && r.exitStatus == l.failureStatus) {
+    if (launcherInUse() && l.failureStatus >= 0 && r.termSignal == 0 &&
+        r.exitStatus == l.failureStatus) {
         ADD_FAILURE() << "the launcher (" << l.prefix.front() << ") reported errors with status "
                       << l.failureStatus << "; its report is on standard error";
     }
@@ -150,7 +151,8 @@ std::vector<std::string> programCommand(const std::string& name) {
 }
 
 bool programsAreNative() {
-    return std::string(CONSOLE_TEST_LAUNCHER).empty() && std::string(CONSOLE_TEST_EXE_SUFFIX).empty();
+    return std::string(CONSOLE_TEST_LAUNCHER).empty() &&
+           std::string(CONSOLE_TEST_EXE_SUFFIX).empty();
 }
 
 bool launcherInUse() { return !launcher().prefix.empty(); }
@@ -214,23 +216,23 @@ runResult runCommand(const std::vector<std::string>& command, const std::string&
             close(STDIN_FILENO);
         }
         switch (options.output) {
-            case outputKind::pipe:
-            case outputKind::closedPipe:
-                dup2(outPipe[1], STDOUT_FILENO);
-                close(outPipe[1]);
-                if (outPipe[0] >= 0) {
-                    close(outPipe[0]);
-                }
-                break;
-            case outputKind::devFull: {
-                int full = open("/dev/full", O_WRONLY);
-                dup2(full, STDOUT_FILENO);
-                close(full);
-                break;
+        case outputKind::pipe:
+        case outputKind::closedPipe:
+            dup2(outPipe[1], STDOUT_FILENO);
+            close(outPipe[1]);
+            if (outPipe[0] >= 0) {
+                close(outPipe[0]);
             }
-            case outputKind::closed:
-                close(STDOUT_FILENO);
-                break;
+            break;
+        case outputKind::devFull: {
+            int full = open("/dev/full", O_WRONLY);
+            dup2(full, STDOUT_FILENO);
+            close(full);
+            break;
+        }
+        case outputKind::closed:
+            close(STDOUT_FILENO);
+            break;
         }
         std::vector<std::string> full = command;
         full.insert(full.end(), options.arguments.begin(), options.arguments.end());
