@@ -36,6 +36,9 @@ TEST_P(YesnoAnswers, StatusFollowsTheFirstNonWhitespaceCharacter) {
     EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
 }
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, YesnoAnswers,
     ::testing::Values(
@@ -62,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         answerCase{"EmptyInput", "", 0},
         answerCase{"WhitespaceOnly", "  \n\t\n", 0}),
     caseName());
+// clang-format on
 
 TEST(Yesno, AnswerAfterAHundredMegabytesOfBlanks) {
     if (hugeInputsSkipped()) {
@@ -97,8 +101,10 @@ class YesnoDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
 TEST_P(YesnoDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Consoles, YesnoDialogue, ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
-INSTANTIATE_TEST_SUITE_P(Echo, YesnoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
+INSTANTIATE_TEST_SUITE_P(Consoles, YesnoDialogue,
+                         ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Echo, YesnoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
+                         caseName());
 
 }  // namespace
 

@@ -62,8 +62,10 @@ struct selection {
     unsigned long allocFailed = 0;
 
     void read() {
-        newActive = readNumber("FAIL_NEW_SIZE", newSize) && readNumber("FAIL_NEW_OCCURRENCE", newOccurrence);
-        allocActive = readNumber("FAIL_ALLOC_MIN_SIZE", allocMinSize) && readNumber("FAIL_ALLOC_FROM", allocFrom);
+        newActive = readNumber("FAIL_NEW_SIZE", newSize) &&
+                    readNumber("FAIL_NEW_OCCURRENCE", newOccurrence);
+        allocActive = readNumber("FAIL_ALLOC_MIN_SIZE", allocMinSize) &&
+                      readNumber("FAIL_ALLOC_FROM", allocFrom);
         if (!readNumber("FAIL_ALLOC_TIMES", allocTimes)) {
             allocTimes = 0;
         }
@@ -81,7 +83,8 @@ struct selection {
             return false;
         }
         ++allocSeen;
-        bool fails = allocSeen >= allocFrom && (allocTimes == 0 || allocSeen < allocFrom + allocTimes);
+        bool fails =
+            allocSeen >= allocFrom && (allocTimes == 0 || allocSeen < allocFrom + allocTimes);
         allocFailed += fails ? 1 : 0;
         return fails;
     }
@@ -211,7 +214,8 @@ extern "C" void* realloc(void* block, std::size_t size) {
         // An arena block's size is not kept: copy what can be there into a fresh block.
         void* grown = malloc(size);
         if (grown != nullptr && block != nullptr) {
-            std::size_t available = static_cast<std::size_t>(arena + sizeof arena - static_cast<char*>(block));
+            std::size_t available =
+                static_cast<std::size_t>(arena + sizeof arena - static_cast<char*>(block));
             std::memcpy(grown, block, size < available ? size : available);
         }
         return grown;
