@@ -179,7 +179,9 @@ void* forwardNew(nothrowNew next, std::size_t size, const std::nothrow_t& tag) {
 }  // namespace
 
 // The C library's start of a program, which calls its main routine after the program's
-// own initialisation: taken over to read the choice just before main.
+// own initialisation: taken over to read the choice just before main. The name is the C
+// library's own, which is what a replacement must carry.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 extern "C" int __libc_start_main(mainFunction main, int argc, char** argv, void (*init)(),
                                  void (*fini)(), void (*loaderFini)(), void* stackEnd) {
     static const auto next = following<startFunction>("__libc_start_main");
