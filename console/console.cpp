@@ -1,30 +1,15 @@
 #include "console/console.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
-#include <poll.h>
-#include <unistd.h>
-
-namespace {
-
-// Waits until fd is ready for `events`; used when a descriptor was left non-blocking
-// by whoever started the program.
-void waitReady(int fd, short events) {
-    pollfd p{fd, events, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
-}
-
-}  // namespace
+#include "console/system.h"
 
 // ---------------------------------------------------------------------------
 // outputStream
 
 outputStream::outputStream(int fd, bool crlfText)
-    : outputStream(fd, isatty(fd) == 1, crlfText) {}
+    : outputStream(fd, consoleSystem::isConsole(fd), crlfText) {}
 
 outputStream::outputStream(int fd, bool lineBuffered, bool crlfText)
     : fd_(fd), lineBuffered_(lineBuffered), crlfText_(crlfText) {}
@@ -77,19 +62,7 @@ void outputStream::append(const char* text, std::size_t length) {
 // Hands the bytes to the descriptor. A write that fails (closed descriptor, full
 // device, pipe without reader) drops what is left: output failures are not reported.
 void outputStream::drain(const char* data, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(fd_, data, length);
-        if (n > 0) {
-            data += n;
-            length -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            waitReady(fd_, POLLOUT);
-        } else {
-            return;
-        }
-    }
+    consoleSystem::writeAll(fd_, data, length);
 }
 
 // ---------------------------------------------------------------------------
@@ -247,22 +220,12 @@ bool inputStream::readChunk() {
     if (tied_ != nullptr) {
         tied_->flush();
     }
-    for (;;) {
-        ssize_t n = ::read(fd_, chunk_, chunkSize);
-        if (n > 0) {
-            chunkLength_ = static_cast<std::size_t>(n);
-            return true;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            waitReady(fd_, POLLIN);
-            continue;
-        }
+    chunkLength_ = consoleSystem::readSome(fd_, chunk_, chunkSize);
+    if (chunkLength_ == 0) {
         sourceEnded_ = true;
         return false;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -271,13 +234,13 @@ bool inputStream::readChunk() {
 outputStream& consoleOut() {
     // A write to a pipe whose reader has gone must fail as a write, not end the
     // program by signal; the failure is then dropped like any other.
-    static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-    static outputStream out(STDOUT_FILENO);
-    (void)pipeSignalIgnored;
+    static const bool prepared = (consoleSystem::prepareStandardStreams(), true);
+    static outputStream out(1);
+    (void)prepared;
     return out;
 }
 
 inputStream& consoleIn() {
-    static inputStream in(STDIN_FILENO, &consoleOut());
+    static inputStream in(0, &consoleOut());
     return in;
 }
