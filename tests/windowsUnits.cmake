@@ -23,3 +23,8 @@ add_windows_unit_test(itemsTextTest
   SOURCES items/ringTest.cpp items/textItemTest.cpp items/arrayAllocations.cpp LIBS itemsText)
 add_windows_unit_test(formatTest SOURCES numio/formatTest.cpp LIBS numio)
 add_windows_unit_test(textNumberTest SOURCES numtext/textNumberTest.cpp LIBS numio)
+
+# Drives the error reporter from its command line; the CI script checks its exact bytes
+# and exit statuses under wine.
+add_executable(reporterProbe items/probe/reporterProbe.cpp)
+target_link_libraries(reporterProbe PRIVATE errorReport projectWarnings)
