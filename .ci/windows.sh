@@ -30,8 +30,9 @@ trap stopWine EXIT
 
 echo "== windows: start wine"
 mkdir -p "$WINEPREFIX"
-wineserver -p
-wineboot -i >/dev/null 2>&1
+# Neither the server nor wine's services may hold this script's output open.
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1
 
 echo "== windows: configure, build, unit tests under wine"
 cmake --workflow --preset windows
@@ -52,10 +53,10 @@ check() {
     mkfifo "$dir/in"
     exec 3<>"$dir/in"
     printf "$input" >&3
-    timeout 60 wine "$build/$1" "${@:2}" <"$dir/in" >"$dir/out" || actual=$?
+    timeout 60 cmake/runUnderWine.sh "$build/$1" "${@:2}" <"$dir/in" >"$dir/out" || actual=$?
     exec 3>&-
   else
-    printf "$input" | timeout 60 wine "$build/$1" "${@:2}" >"$dir/out" || actual=$?
+    printf "$input" | timeout 60 cmake/runUnderWine.sh "$build/$1" "${@:2}" >"$dir/out" || actual=$?
   fi
   printf "$expected" >"$dir/expected"
   if ! cmp -s "$dir/out" "$dir/expected" || [ "$actual" -ne "$status" ]; then

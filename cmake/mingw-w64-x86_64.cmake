@@ -20,11 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No libstdc++, libgcc or winpthread DLL beside the programs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# ctest and test discovery start the cross-built executables through wine. A preset
-# may give a fuller command (a prefix of its own, quiet logging) in the cache instead.
+# ctest and test discovery start the cross-built executables through wine (in the
+# prefix WINEPREFIX names, or wine's default one). A preset may name its own prefix.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(wineCommand NAMES wine)
-  if(wineCommand)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${wineCommand})
-  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/runUnderWine.sh)
 endif()
