@@ -1,7 +1,8 @@
 // formatDouble against snprintf("%.6e") and std::to_chars(scientific, 6), each
-// formatting the same random doubles. Two sets: random bit patterns (finite ones:
-// nearly all in the exponential form) and random values between 1e-4 and 1e7 (the
-// fixed form).
+// formatting the same random doubles, and, where installed, against the libraries a
+// user might pick instead: {fmt} ("{:.6e}") and double-conversion (ToExponential with
+// six decimals). Two sets: random bit patterns (finite ones: nearly all in the
+// exponential form) and random values between 1e-4 and 1e7 (the fixed form).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,13 @@
 #include <vector>
 
 #include "numio/numio.h"
+
+#ifdef HAVE_FMT
+#include <fmt/format.h>
+#endif
+#ifdef HAVE_DOUBLE_CONVERSION
+#include <double-conversion/double-to-string.h>
+#endif
 
 namespace {
 
@@ -78,8 +86,32 @@ void toCharsBench(benchmark::State& state) {
     });
 }
 
+#ifdef HAVE_FMT
+void fmtBench(benchmark::State& state) {
+    run(state, [](double value, char* buffer) {
+        return fmt::format_to_n(buffer, 64, "{:.6e}", value).size;
+    });
+}
+#endif
+
+#ifdef HAVE_DOUBLE_CONVERSION
+void doubleConversionBench(benchmark::State& state) {
+    run(state, [](double value, char* buffer) {
+        double_conversion::StringBuilder builder(buffer, 64);
+        double_conversion::DoubleToStringConverter::EcmaScriptConverter().ToExponential(value, 6, &builder);
+        return static_cast<std::size_t>(builder.position());
+    });
+}
+#endif
+
 }  // namespace
 
 BENCHMARK(formatDoubleBench)->Arg(0)->Arg(1);
 BENCHMARK(snprintfBench)->Arg(0)->Arg(1);
 BENCHMARK(toCharsBench)->Arg(0)->Arg(1);
+#ifdef HAVE_FMT
+BENCHMARK(fmtBench)->Arg(0)->Arg(1);
+#endif
+#ifdef HAVE_DOUBLE_CONVERSION
+BENCHMARK(doubleConversionBench)->Arg(0)->Arg(1);
+#endif

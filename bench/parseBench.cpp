@@ -1,6 +1,7 @@
 // Text-to-double: textToDouble (the conversion of numconv's words and of numecho's
-// number reads) against glibc's strtod and std::from_chars, each converting the same
-// texts. Run single-threaded; compare the times of one run.
+// number reads) against glibc's strtod and std::from_chars, and, where installed,
+// against fast_float and double-conversion, each converting the same texts. Run
+// single-threaded; compare the times of one run.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,13 @@
 #include <vector>
 
 #include "numio/textnumber.h"
+
+#ifdef HAVE_FAST_FLOAT
+#include <fast_float/fast_float.h>
+#endif
+#ifdef HAVE_DOUBLE_CONVERSION
+#include <double-conversion/string-to-double.h>
+#endif
 
 namespace {
 
@@ -101,9 +109,36 @@ void fromCharsBench(benchmark::State& state) {
     });
 }
 
+#ifdef HAVE_FAST_FLOAT
+void fastFloatBench(benchmark::State& state) {
+    convertAll(state, [](const std::string& text) {
+        double value = 0.0;
+        fast_float::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    });
+}
+#endif
+
+#ifdef HAVE_DOUBLE_CONVERSION
+void doubleConversionBench(benchmark::State& state) {
+    const double_conversion::StringToDoubleConverter converter(
+        double_conversion::StringToDoubleConverter::ALLOW_LEADING_SPACES, 0.0, 0.0, nullptr, nullptr);
+    convertAll(state, [&converter](const std::string& text) {
+        int used = 0;
+        return converter.StringToDouble(text.data(), static_cast<int>(text.size()), &used);
+    });
+}
+#endif
+
 // Argument: 0 round-trip texts, 1 typed texts, 2 long texts.
 BENCHMARK(textToDoubleBench)->Name("textToDouble")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(strtodBench)->Name("strtod")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(fromCharsBench)->Name("from_chars")->ArgName("kind")->DenseRange(0, 2);
+#ifdef HAVE_FAST_FLOAT
+BENCHMARK(fastFloatBench)->Name("fast_float")->ArgName("kind")->DenseRange(0, 2);
+#endif
+#ifdef HAVE_DOUBLE_CONVERSION
+BENCHMARK(doubleConversionBench)->Name("double-conversion")->ArgName("kind")->DenseRange(0, 2);
+#endif
 
 }  // namespace

@@ -3,7 +3,9 @@
 // compared against a small model of the input rules written here independently:
 //   - lines end at LF;
 //   - a zero byte drops the rest of its line, the LF included;
-//   - in CR LF text mode, CR bytes are dropped and a byte 26 ends the input;
+//   - in CR LF text mode, CR bytes are dropped, and the first byte 26 ends the input
+//     wherever it stands, also in the dropped rest of a line after a zero byte:
+//     nothing after it is read;
 //   - whitespace is exactly the bytes 9 to 13 and 32.
 // Any difference aborts with a description of it.
 //
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +58,13 @@ bool modelWhitespace(unsigned char c) { return c == 32 || (c >= 9 && c <= 13); }
 
 // The bytes that reach the reader, by the rules above.
 std::string modelVisible(const std::uint8_t* data, std::size_t size, bool crlfText) {
+    if (crlfText && size > 0) {
+        // The end mark ends the input before any line rule applies.
+        const void* mark = std::memchr(data, 26, size);
+        if (mark != nullptr) {
+            size = static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - data);
+        }
+    }
     std::string seen;
     std::size_t lineStart = 0;
     while (lineStart < size) {
@@ -68,9 +78,6 @@ std::string modelVisible(const std::uint8_t* data, std::size_t size, bool crlfTe
         for (std::size_t i = lineStart; i < lineEnd; ++i) {
             if (data[i] == 0) {
                 break;  // the rest of the line, LF included, is dropped
-            }
-            if (crlfText && data[i] == 26) {
-                return seen;
             }
             if (crlfText && data[i] == '\r') {
                 continue;

@@ -1,5 +1,7 @@
-// Takes 8 bytes as the bits of a double and checks formatDouble against the exact
-// decimal reference; a difference or a text longer than doubleTextMax stops the run.
+// Format fuzzer: every 8-byte group of the input, and a shorter tail padded with zero
+// bytes, is taken as the bits of a double; formatDouble's text of each is checked against
+// the exact decimal reference. A difference or a text longer than doubleTextMax stops
+// the run.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,16 +11,17 @@
 #include <string>
 
 #include "numio/numio.h"
-#include "tests/numio/exactReference.h"
+#include "tests/support/exactReference.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size != sizeof(double)) return 0;
-    double value = 0;
-    std::memcpy(&value, data, sizeof value);
+namespace {
 
+void checkFormat(double value) {
     char* buffer = new char[doubleTextMax];  // exact size: the sanitizer sees an overrun
     const std::size_t length = formatDouble(value, buffer);
-    if (length > doubleTextMax) std::abort();
+    if (length > doubleTextMax) {
+        std::fprintf(stderr, "%a: formatDouble wrote %zu bytes\n", value, length);
+        std::abort();
+    }
     const std::string actual(buffer, length);
     delete[] buffer;
 
@@ -27,6 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "%a: formatDouble gives \"%s\", exact is \"%s\"\n", value,
                      actual.c_str(), expected.c_str());
         std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t offset = 0; offset < size; offset += sizeof(double)) {
+        unsigned char bits[sizeof(double)] = {};
+        const std::size_t left = size - offset;
+        std::memcpy(bits, data + offset, left < sizeof bits ? left : sizeof bits);
+        double value = 0;
+        std::memcpy(&value, bits, sizeof value);
+        checkFormat(value);
     }
     return 0;
 }

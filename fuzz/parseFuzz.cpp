@@ -1,7 +1,7 @@
 // Fuzzes textToDouble and textToLong on arbitrary texts against independent references:
 // the number at the start of the text is rebuilt here by its grammar and handed to
-// glibc's strtod (correctly rounded), and the integer is accumulated with plain
-// wrapping arithmetic.
+// glibc's strtod (correctly rounded), and the integer's value modulo 2^32 is worked out
+// from its last digits in groups.
 
 #include <bit>
 #include <cstddef>
@@ -79,21 +79,51 @@ void checkDouble(const std::string& text) {
     }
 }
 
+// The value of a run of decimal digits modulo 2^32, worked out apart from textToLong's
+// digit loop: 10^k is a multiple of 2^32 for every k >= 32, so only the last 32 digits
+// count. Those are read in groups of up to nine digits by strtoul, and the groups are
+// added up weighted by powers of ten reduced modulo 2^32.
+std::uint32_t digitsModulo2To32(const char* digits, std::size_t count) {
+    constexpr std::uint64_t modulus = std::uint64_t{1} << 32;
+    constexpr std::size_t digitsThatCount = 32;
+    constexpr std::size_t groupDigits = 9;
+    const std::size_t first = count > digitsThatCount ? count - digitsThatCount : 0;
+    std::uint64_t sum = 0;    // below 2^32
+    std::uint64_t scale = 1;  // 10^(digits right of the group) modulo 2^32
+    for (std::size_t end = count; end > first;) {
+        const std::size_t length = end - first < groupDigits ? end - first : groupDigits;
+        const std::size_t begin = end - length;
+        char group[groupDigits + 1];
+        std::memcpy(group, digits + begin, length);
+        group[length] = '\0';
+        const std::uint64_t groupValue = std::strtoul(group, nullptr, 10);  // below 10^9
+        sum = (sum + groupValue * scale % modulus) % modulus;
+        std::uint64_t groupScale = 1;
+        for (std::size_t i = 0; i < length; ++i) {
+            groupScale *= 10;
+        }
+        scale = scale * groupScale % modulus;
+        end = begin;
+    }
+    return static_cast<std::uint32_t>(sum);
+}
+
 void checkLong(const std::string& text) {
     const char* p = text.c_str();
     while (isSpace(*p)) {
         ++p;
     }
-    bool negative = *p == '-';
+    const bool negative = *p == '-';
     if (*p == '+' || *p == '-') {
         ++p;
     }
-    std::uint32_t value = 0;
-    for (; isDigit(*p); ++p) {
-        value = value * 10u + static_cast<std::uint32_t>(*p - '0');
+    std::size_t count = 0;
+    while (isDigit(p[count])) {
+        ++count;
     }
-    std::int32_t expected = static_cast<std::int32_t>(negative ? 0u - value : value);
-    std::int32_t got = textToLong(text.c_str());
+    const std::uint32_t magnitude = digitsModulo2To32(p, count);
+    const std::int32_t expected = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    const std::int32_t got = textToLong(text.c_str());
     if (got != expected) {
         mismatch("textToLong", text, "got " + std::to_string(got) + ", expected " + std::to_string(expected));
     }

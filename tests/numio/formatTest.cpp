@@ -18,7 +18,7 @@
 
 #include "numio/numio.h"
 #include "support/cases.h"
-#include "tests/numio/exactReference.h"
+#include "support/exactReference.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef TESTS_NUMIO_EXACTREFERENCE_H
-#define TESTS_NUMIO_EXACTREFERENCE_H
+#ifndef TESTS_SUPPORT_EXACTREFERENCE_H
+#define TESTS_SUPPORT_EXACTREFERENCE_H
 
 // A slow, exact reference for the general number format, written apart from the
 // formatting code and sharing nothing with it. The double is expanded into all the
@@ -59,7 +59,7 @@ inline std::string roundToPlace(const decimalExpansion& x, int place) {
     }
     const bool roundUp = keep >= 0 && keep < static_cast<long>(x.digits.size()) &&
                          x.digits[static_cast<std::size_t>(keep)] >= '5';
-    if (kept.empty()) kept = "0";
+    if (kept.empty()) kept.push_back('0');  // not = "0": GCC 12 warns falsely (-Wrestrict) there
     if (roundUp) {
         std::size_t i = kept.size();
         while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';

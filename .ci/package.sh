@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a clean build of the programs alone and checks it with
+# lintian, failing on any error or warning. Prints the package's path at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(dpkg-dev lintian groff-base)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fi
+
+echo "== package: configure, build, make the Debian package"
+rm -rf build/package
+cmake --workflow --preset package
+
+deb=$(ls build/package/*.deb)
+echo "== lintian $deb"
+dpkg-deb --info "$deb"
+dpkg-deb --contents "$deb"
+# --pedantic too: the package is small enough to keep clean of every remark.
+lintian --pedantic --fail-on error,warning,pedantic --display-info "$deb"
+echo "package: $deb"
