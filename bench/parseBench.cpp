@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "numio/textnumber.h"
+#include "numio/textNumber.h"
 
 #ifdef HAVE_FAST_FLOAT
 #include <fast_float/fast_float.h>

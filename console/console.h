@@ -6,13 +6,18 @@
 
 #include <cstddef>
 
+#include "console/characters.h"
 #include "console/textmode.h"
 
-// The whitespace of every read: blank, tab, line feed, vertical tab, form feed and
-// carriage return. Bytes above 127 are never whitespace.
-constexpr bool isWhitespace(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+// A run of bytes handed out by an input stream: [begin, end), inside the stream's line
+// buffer. Valid until the next call on the stream that takes bytes or looks at them.
+struct textSpan {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+
+    std::size_t size() const { return static_cast<std::size_t>(end - begin); }
+    bool empty() const { return begin == end; }
+};
 
 // A buffered output stream over a file descriptor. Line-buffered (each line end
 // written flushes) when asked, fully buffered otherwise. A failed write is dropped
@@ -53,6 +58,15 @@ private:
 // failed read (setFailed) or by meeting the end of input, and kept for the rest of the
 // run. A closed or unreadable descriptor counts as the end of input; once the end has
 // been met, nothing waits any more.
+//
+// When no memory is left for a longer line buffer, a line is handed out in parts, each
+// as if it were a line of its own, and no byte is lost; a run of digits or a word may
+// then continue from one part into the next. The bulk reads (skipWhitespace, takeDigits,
+// takeWord) scan a part a span at a time.
+//
+// With the CR LF rules on, carriage returns are dropped from the lines, and the input
+// ends at its first byte 26, wherever it stands: nothing after it is read, and a zero
+// byte before it on the same line does not hide it.
 class inputStream {
 public:
     static constexpr int endOfInput = -1;
@@ -73,6 +87,15 @@ public:
     // Skip whitespace across lines, taking new lines as needed.
     void skipWhitespace();
 
+    // The decimal digits that follow, as far as they run in the current part of the line;
+    // empty when the next byte is no digit or the input has ended (which, as for peek,
+    // puts the stream into the failed state). A run that reaches the end of a part may go
+    // on in the next one: call again until the span comes back empty.
+    textSpan takeDigits();
+
+    // The same for the bytes of a word: every byte up to the next whitespace.
+    textSpan takeWord();
+
     // The next character (0 to 255) without taking it; endOfInput when the input has
     // ended, which also puts the stream into the failed state. Takes a new line from the
     // descriptor when the current one is used up.
@@ -89,9 +112,14 @@ public:
     bool atEnd() const { return atEnd_; }
 
 private:
-    bool fillLine();
+    bool lineHasByte(bool skippingWhitespace = false);
+    textSpan takeRun(const char* (*runEnd)(const char*, const char*));
+    bool fillLine(bool skippingWhitespace);
     bool readChunk();
-    bool appendToLine(const char* data, std::size_t length);
+    void appendToLine(const char* data, std::size_t length);
+    std::size_t keepLineBytes(char* to, const char* from, std::size_t length) const;
+    bool roomToReadIntoLine();
+    bool readIntoLine();
     bool growLine(std::size_t needed);
 
     static constexpr std::size_t chunkSize = 65536;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "numio/textnumber.h"
+#include "numio/textNumber.h"
 
 namespace {
 

@@ -5,29 +5,36 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/textBuffer.h"
 #include "numio/numio.h"
-#include "numio/textnumber.h"
+#include "numio/textNumber.h"
 
 namespace {
 
+// The status when no memory is left for a word: the program cannot echo it, so it
+// writes nothing more.
+constexpr int statusNoMemory = 1;
+
+enum class wordRead { taken, failed, noMemory };
+
 // Reads one whitespace-delimited word, of any length, into word. The whitespace that
-// ends it stays in the input. A read that fails (the input has ended, the stream has
-// failed before, or no memory was left for the word) leaves word exactly as it was.
-bool readWord(textBuffer& word) {
+// ends it stays in the input. A read that fails (the input has ended, or the stream has
+// failed before) leaves word exactly as it was; so does one for whose word no memory
+// was left.
+wordRead readWord(textBuffer& word) {
     inputStream& in = consoleIn();
     if (!in.startRead()) {
-        return false;
+        return wordRead::failed;
     }
     textBuffer next;
-    for (int c = in.peek(); c != inputStream::endOfInput && !isWhitespace(c); c = in.peek()) {
-        if (!next.append(static_cast<char>(c))) {
+    for (textSpan part = in.takeWord(); !part.empty(); part = in.takeWord()) {
+        if (!next.append(part.begin, part.size())) {
             in.setFailed();
-            return false;
+            return wordRead::noMemory;
         }
-        in.take();
     }
     word.swap(next);
-    return true;
+    return wordRead::taken;
 }
 
 void writeEntry(outputStream& out, const textBuffer& word) {
@@ -46,7 +53,9 @@ int main() {
     textBuffer word;
 
     out.write("Enter a floating point value: ");
-    readWord(word);
+    if (readWord(word) == wordRead::noMemory) {
+        return statusNoMemory;
+    }
     writeEntry(out, word);
     double floatingValue = textToDouble(word.text());
     out.write("After converting to double: ");
@@ -54,7 +63,9 @@ int main() {
     out.write("\n");
 
     out.write("Enter an integer value: ");
-    readWord(word);
+    if (readWord(word) == wordRead::noMemory) {
+        return statusNoMemory;
+    }
     writeEntry(out, word);
     std::int32_t integerValue = textToLong(word.text());
     out.write("After converting to long: ");

@@ -4,107 +4,83 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/readInteger.h"
+#include "numio/decimalNumber.h"
 #include "numio/numio.h"
-#include "numio/textnumber.h"
 
 namespace {
-
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-
-// Takes the decimal digits that follow in the input into text; tells whether there was
-// at least one. False in `stored` when memory ran out for the text.
-bool takeDigits(inputStream& in, textBuffer& text, bool& stored) {
-    bool any = false;
-    for (int c = in.peek(); isDigit(c); c = in.peek()) {
-        stored = text.append(static_cast<char>(c)) && stored;
-        in.take();
-        any = true;
-    }
-    return any;
-}
-
-// Takes the next character into text.
-void takeInto(inputStream& in, textBuffer& text, bool& stored) {
-    stored = text.append(static_cast<char>(in.peek())) && stored;
-    in.take();
-}
 
 bool fail(inputStream& in) {
     in.setFailed();
     return false;
 }
 
+// Takes the decimal digits that follow, span by span, into the number: the integer
+// part's, the fraction's or the exponent's. Tells whether there was at least one.
+bool takeDigits(inputStream& in, decimalNumber& number,
+                void (decimalNumber::*add)(const char*, const char*)) {
+    bool any = false;
+    for (textSpan digits = in.takeDigits(); !digits.empty(); digits = in.takeDigits()) {
+        (number.*add)(digits.begin, digits.end);
+        any = true;
+    }
+    return any;
+}
+
+// Takes a "+" or "-" if one follows; tells whether it was "-".
+bool takeSign(inputStream& in) {
+    const int c = in.peek();
+    if (c == '+' || c == '-') {
+        in.take();
+    }
+    return c == '-';
+}
+
 // Reads one floating-point number: an optional sign, digits with at most one "." (a
 // "." alone is zero), then an optional exponent of "e" or "E", an optional sign and at
 // least one digit. A read that fails keeps consumed what it took before the character
 // that does not fit; that character, and the one that ends a number, stay in the
-// input. The number's text has no length limit; it is converted, correctly rounded,
-// exactly as numconv converts a word.
+// input. The number is of any length: it is scanned once into a decimalNumber, never
+// held as text, and converted, correctly rounded, exactly as numconv converts a word.
 bool readDouble(double& value) {
     inputStream& in = consoleIn();
     if (!in.startRead()) {
         return false;
     }
-    textBuffer text;
-    bool stored = true;
-    int c = in.peek();
-    if (c == '+' || c == '-') {
-        takeInto(in, text, stored);
-        c = in.peek();
-    }
-    if (!isDigit(c) && c != '.') {
+    decimalNumber number;
+    number.setNegative(takeSign(in));
+    const int first = in.peek();
+    if (!isDigit(first) && first != '.') {
         return fail(in);
     }
-    bool anyDigit = takeDigits(in, text, stored);
+    bool anyDigit = takeDigits(in, number, &decimalNumber::addIntegerDigits);
     if (in.peek() == '.') {
-        takeInto(in, text, stored);
-        anyDigit = takeDigits(in, text, stored) || anyDigit;
+        in.take();
+        anyDigit = takeDigits(in, number, &decimalNumber::addFractionDigits) || anyDigit;
     }
-    c = in.peek();
+    const int c = in.peek();
     if (c == 'e' || c == 'E') {
         if (!anyDigit) {
             return fail(in);
         }
-        takeInto(in, text, stored);
-        c = in.peek();
-        if (c == '+' || c == '-') {
-            takeInto(in, text, stored);
-        }
-        if (!takeDigits(in, text, stored)) {
+        in.take();
+        number.setExponentNegative(takeSign(in));
+        if (!takeDigits(in, number, &decimalNumber::addExponentDigits)) {
             return fail(in);
         }
     }
-    if (!stored) {
-        // No memory was left for the whole text: there is no value to give.
-        return fail(in);
-    }
-    value = textToDouble(text.text());
+    value = toDouble(number);
     return true;
 }
 
 // Reads one decimal integer: an optional sign and at least one digit, accumulated in
 // 32 bits that wrap modulo 2^32 and read as two's complement.
 bool readLong(std::int32_t& value) {
-    inputStream& in = consoleIn();
-    if (!in.startRead()) {
+    std::uint32_t bits = 0;
+    if (!readWrappingInteger(consoleIn(), bits)) {
         return false;
     }
-    bool negative = false;
-    int c = in.peek();
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        in.take();
-        c = in.peek();
-    }
-    if (!isDigit(c)) {
-        return fail(in);
-    }
-    std::uint32_t magnitude = 0;
-    for (; isDigit(c); c = in.peek()) {
-        magnitude = magnitude * 10u + static_cast<std::uint32_t>(c - '0');
-        in.take();
-    }
-    value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    value = static_cast<std::int32_t>(bits);
     return true;
 }
 

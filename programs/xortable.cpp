@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/readInteger.h"
 
 namespace {
 
@@ -29,39 +30,13 @@ constexpr const char* rule = "=====================================\n";
 
 static_assert(rowLength == 38, "a row is 37 characters and a line end");
 
-constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
-
-// Reads one number from `in` into `operand`: an optional sign, then decimal digits,
-// accumulated in 32-bit arithmetic that wraps, of which the low 16 bits are kept.
-// The character that ends the number stays in the input. A read that finds no digit
-// puts the stream into the failed state and leaves `operand` as it was; so does any
-// read once the stream has failed or the input has ended.
-bool readValue(inputStream& in, std::uint16_t& operand) {
-    if (!in.startRead()) {
-        return false;
-    }
-    bool negative = false;
-    int c = in.peek();
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        in.take();
-        c = in.peek();
-    }
-    if (!isDigit(c)) {
-        in.setFailed();
-        return false;
-    }
+// Reads one number into `operand`: a signed decimal number accumulated in 32 bits that
+// wrap, of which the low 16 bits are kept. A read that fails leaves `operand` as it was.
+void readOperand(inputStream& in, std::uint16_t& operand) {
     std::uint32_t value = 0;
-    while (isDigit(c)) {
-        value = value * 10u + static_cast<std::uint32_t>(c - '0');
-        in.take();
-        c = in.peek();  // the end of input here still leaves the number read
+    if (readWrappingInteger(in, value)) {
+        operand = static_cast<std::uint16_t>(value);
     }
-    if (negative) {
-        value = 0u - value;
-    }
-    operand = static_cast<std::uint16_t>(value);
-    return true;
 }
 
 // Writes `value` in `base` into field[0..width), right-aligned, the rest of the field on
@@ -116,8 +91,8 @@ int main() {
     // still fully determined. Whether the reads succeeded is not looked at.
     std::uint16_t first = 0;
     std::uint16_t second = 0;
-    readValue(in, first);
-    readValue(in, second);
+    readOperand(in, first);
+    readOperand(in, second);
     std::uint16_t result = static_cast<std::uint16_t>(first ^ second);
 
     writeRow(out, valueLabel, first);

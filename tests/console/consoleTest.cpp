@@ -1,3 +1,7 @@
+// The console streams: words and states of the input stream over pipes and terminals, its
+// long lines and bulk reads, the wrapping integer read, the CR LF rules, and the buffering
+// of the output stream.
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -5,11 +9,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/console.h"
+#include "console/readInteger.h"
 #include "support/cases.h"
 
 namespace {
@@ -85,6 +93,21 @@ std::vector<std::string> wordsOf(const std::string& bytes, bool crlf = false) {
 
 using words = std::vector<std::string>;
 
+// Reads words with the bulk read, span by span, as numconv does.
+std::vector<std::string> spanWordsOf(const std::string& bytes, bool crlf = false) {
+    pipeInput source(bytes);
+    inputStream in(source.readFd(), nullptr, crlf);
+    std::vector<std::string> found;
+    while (in.startRead()) {
+        std::string word;
+        for (textSpan part = in.takeWord(); !part.empty(); part = in.takeWord()) {
+            word.append(part.begin, part.size());
+        }
+        found.push_back(word);
+    }
+    return found;
+}
+
 TEST(Whitespace, IsExactlyTheSixControlAndBlankBytes) {
     for (int c = 0; c < 256; ++c) {
         bool expected = c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32;
@@ -102,6 +125,8 @@ struct wordCase {
 class InputWords : public ::testing::TestWithParam<wordCase> {};
 
 TEST_P(InputWords, ReadsAsExpected) { EXPECT_EQ(wordsOf(GetParam().input), GetParam().expected); }
+
+TEST_P(InputWords, ReadsTheSameWithSpans) { EXPECT_EQ(spanWordsOf(GetParam().input), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, InputWords,
@@ -311,6 +336,231 @@ TEST(TextMode, CrLfOutputWritesEachLineEndAsAPair) {
     EXPECT_EQ(readAvailable(fds[0]), "one\r\ntwo\r\n\r\nthree");
     close(fds[0]);
     close(fds[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Long lines: read straight into the line buffer, with what follows their line end
+// kept for the lines after them.
+
+std::string patterned(std::size_t length, unsigned seed) {
+    std::string text(length, 'a');
+    for (std::size_t i = 0; i < length; ++i) {
+        text[i] = static_cast<char>('!' + (i * 7 + seed + i / 997) % 90);  // no whitespace, no zero
+    }
+    return text;
+}
+
+TEST(LongLines, WordsAroundAndAfterALongLineAreIntact) {
+    const std::string longWord = patterned(300000, 1);
+    const std::string second = patterned(70000, 2);
+    // Short lines after the long one arrive in the same reads as its end.
+    std::string input = "a " + longWord + " " + second + "\nb c\nd\n" + std::string(5000, ' ') + "e\n";
+    const words expected{"a", longWord, second, "b", "c", "d", "e"};
+    EXPECT_EQ(wordsOf(input), expected);
+    EXPECT_EQ(spanWordsOf(input), expected);
+}
+
+TEST(LongLines, ZeroByteAndCarriageReturnsInsideALongLine) {
+    const std::string head = patterned(200000, 3);
+    const std::string cut = std::string("12") + '\0' + patterned(100000, 4) + " x y\n";
+    EXPECT_EQ(spanWordsOf(head + cut + "next\n"), (words{head + "12next"}));
+    // Under the CR LF rules the carriage returns of a long line go, wherever they are.
+    std::string withReturns;
+    std::string without;
+    for (std::size_t i = 0; i < 150000; ++i) {
+        const char c = static_cast<char>('a' + i % 26);
+        withReturns += c;
+        without += c;
+        if (i % 1000 == 999) {
+            withReturns += '\r';
+        }
+    }
+    EXPECT_EQ(spanWordsOf(withReturns + "\r\nz\r\n", true), (words{without, "z"}));
+}
+
+TEST(LongLines, LongRunOfWhitespaceBeforeAWord) {
+    std::string blanks;
+    for (std::size_t i = 0; i < 400000; ++i) {
+        blanks += " \t\v\f\r"[i % 5];
+    }
+    EXPECT_EQ(spanWordsOf(blanks + "y" + blanks + "n\n" + blanks + "\n\n" + blanks), (words{"y", "n"}));
+    EXPECT_EQ(wordsOf(blanks + std::string("\0y\nq", 4)), (words{"q"}));
+}
+
+// ---------------------------------------------------------------------------
+// The bulk reads: spans stop where their run stops, and a run goes on across the cut
+// of a line (here by a zero byte, whose line end never arrives).
+
+TEST(SpanReads, DigitsStopAtTheFirstOtherByteAndLeaveIt) {
+    pipeInput source("123x45 6");
+    inputStream in(source.readFd(), nullptr, false);
+    ASSERT_TRUE(in.startRead());
+    textSpan digits = in.takeDigits();
+    EXPECT_EQ(std::string(digits.begin, digits.size()), "123");
+    EXPECT_TRUE(in.takeDigits().empty());
+    EXPECT_EQ(in.get(), 'x');
+    digits = in.takeDigits();
+    EXPECT_EQ(std::string(digits.begin, digits.size()), "45");
+    EXPECT_EQ(in.peek(), ' ');
+    EXPECT_TRUE(in.takeWord().empty());  // whitespace ends a word before it starts
+    ASSERT_TRUE(in.startRead());
+    EXPECT_EQ(std::string(in.takeDigits().begin, 1), "6");
+    EXPECT_FALSE(in.failed());
+    EXPECT_TRUE(in.takeDigits().empty());  // the end of input
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_TRUE(in.failed());
+}
+
+TEST(SpanReads, RunsContinueAcrossACutLine) {
+    pipeInput source(std::string("12\0junk\n34\0\n\n5 7", 16));
+    inputStream in(source.readFd(), nullptr, false);
+    ASSERT_TRUE(in.startRead());
+    std::vector<std::string> parts;
+    for (textSpan s = in.takeDigits(); !s.empty(); s = in.takeDigits()) {
+        parts.emplace_back(s.begin, s.size());
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{"12", "34"}));
+    EXPECT_EQ(in.peek(), '\n');
+}
+
+// ---------------------------------------------------------------------------
+// readWrappingInteger
+
+struct integerCase {
+    const char* name;
+    std::string input;
+    bool read;           // whether the first read succeeds
+    std::uint32_t value;  // its value, or what stays in the variable when it fails
+    int next;            // the byte the next peek sees, or endOfInput
+};
+
+class WrappingInteger : public ::testing::TestWithParam<integerCase> {};
+
+TEST_P(WrappingInteger, ReadsSignAndDigitsModuloTwoToThe32) {
+    const integerCase& row = GetParam();
+    pipeInput source(row.input);
+    inputStream in(source.readFd(), nullptr, false);
+    std::uint32_t value = 0xdeadbeef;
+    EXPECT_EQ(readWrappingInteger(in, value), row.read);
+    EXPECT_EQ(value, row.read ? row.value : 0xdeadbeefu);
+    EXPECT_EQ(in.failed(), !row.read || row.next == inputStream::endOfInput);
+    EXPECT_EQ(in.peek(), row.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrappingInteger,
+    ::testing::Values(
+        integerCase{"Plain", "1234 15", true, 1234u, ' '},
+        integerCase{"PlusSign", "+7\n", true, 7u, '\n'},
+        integerCase{"MinusZero", "-0 ", true, 0u, ' '},
+        integerCase{"Negative", "-1\n", true, 0xffffffffu, '\n'},
+        integerCase{"LowestInt32", "-2147483648\n", true, 0x80000000u, '\n'},
+        integerCase{"WrapsPastTwoToThe32", "4294967297\n", true, 1u, '\n'},
+        integerCase{"ElevenNines", "99999999999\n", true, 1215752191u, '\n'},
+        integerCase{"LeadingZerosAreDecimal", "012\n", true, 12u, '\n'},
+        integerCase{"SignEndsANumber", "5-3\n", true, 5u, '-'},
+        integerCase{"PointEndsANumber", "3.9\n", true, 3u, '.'},
+        integerCase{"EndedByTheEndOfInput", "  \n 42", true, 42u, inputStream::endOfInput},
+        integerCase{"TwoSignsFailWithOneTaken", "--5\n", false, 0u, '-'},
+        integerCase{"SignThenBlank", "- 5\n", false, 0u, ' '},
+        integerCase{"SignAtLineEnd", "+\n9\n", false, 0u, '\n'},
+        integerCase{"SignAtTheEnd", "-", false, 0u, inputStream::endOfInput},
+        integerCase{"Letter", "x1\n", false, 0u, 'x'},
+        integerCase{"Hexadecimal", "0x1F\n", true, 0u, 'x'},
+        integerCase{"Empty", "", false, 0u, inputStream::endOfInput}),
+    testing_support::caseName());
+
+TEST(WrappingIntegerStream, FailedStreamStoresNothingButStillSkips) {
+    pipeInput source("abc\n \n 5 6\n");
+    inputStream in(source.readFd(), nullptr, false);
+    std::uint32_t value = 77;
+    EXPECT_FALSE(readWrappingInteger(in, value));
+    EXPECT_EQ(in.peek(), 'a');
+    in.take();
+    in.take();
+    in.take();
+    EXPECT_FALSE(readWrappingInteger(in, value));  // skipped to "5", then failed
+    EXPECT_EQ(value, 77u);
+    EXPECT_EQ(in.peek(), '5');
+}
+
+TEST(WrappingIntegerStream, NumberLongerThanManyReadsWrapsLikeTheModel) {
+    std::string digits(1000003, '0');
+    std::uint64_t model = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        digits[i] = static_cast<char>('0' + (i * 7 + i / 13) % 10);
+        model = (model * 10 + static_cast<unsigned>(digits[i] - '0')) % (1ull << 32);
+    }
+    pipeInput source("-" + digits + " 8\n");
+    inputStream in(source.readFd(), nullptr, false);
+    std::uint32_t value = 0;
+    ASSERT_TRUE(readWrappingInteger(in, value));
+    EXPECT_EQ(value, static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(model)));
+    ASSERT_TRUE(readWrappingInteger(in, value));
+    EXPECT_EQ(value, 8u);
+}
+
+// ---------------------------------------------------------------------------
+// The end mark of the CR LF rules belongs to the byte stream: the input ends at the
+// first byte 26 wherever it stands, a zero byte before it included, and nothing after
+// it is taken.
+
+struct endMarkCase {
+    const char* name;
+    std::string input;
+    words expected;
+};
+
+class EndMark : public ::testing::TestWithParam<endMarkCase> {};
+
+TEST_P(EndMark, InputEndsAtTheFirstMark) {
+    EXPECT_EQ(wordsOf(GetParam().input, true), GetParam().expected);
+    EXPECT_EQ(spanWordsOf(GetParam().input, true), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EndMark,
+    ::testing::Values(
+        endMarkCase{"AfterAZeroByte", std::string("a\0\x1a\nb\n", 6), {"a"}},
+        endMarkCase{"AfterAZeroByteAtLineStart", std::string("\0\x1a\ny\n", 5), {}},
+        endMarkCase{"AfterAZeroByteOnALaterLine", std::string("p\nq\0zz\x1a\nr\n", 11), {"p", "q"}},
+        endMarkCase{"InMidWord", "ab\x1a" "cd\n", {"ab"}},
+        endMarkCase{"AtLineStart", "x\r\n\x1a" "y\r\n", {"x"}},
+        endMarkCase{"FirstByte", "\x1a" "abc", {}},
+        endMarkCase{"InsideALongLine", patterned(200000, 5) + "\x1a" + "tail\n", {patterned(200000, 5)}},
+        endMarkCase{"AfterZeroInALongLine", patterned(100000, 6) + std::string("\0", 1) + patterned(100000, 7) + "\x1a\nq\n",
+                    {patterned(100000, 6)}}),
+    testing_support::caseName());
+
+TEST(EndMarkStream, NoWaitAndNothingReadAfterTheMark) {
+    // The writer stays open: a stream that read on after the mark would wait here.
+    pipeInput source(std::string("2.5\0\x1a\r\n", 7), false);
+    std::atomic<bool> done{false};
+    std::vector<std::string> found;
+    std::thread reader([&] {
+        inputStream in(source.readFd(), nullptr, true);
+        found = readWords(in);
+        done = true;
+    });
+    for (int i = 0; i < 1000 && !done; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool finished = done;
+    if (!finished) {
+        // Release the reader before failing.
+        ASSERT_EQ(write(source.writeFd(), "\n", 1), 1);
+        source.closeWriter();
+    }
+    reader.join();
+    ASSERT_TRUE(finished) << "the stream waited for input after the end mark";
+    EXPECT_EQ(found, (words{"2.5"}));
+    // Bytes written once the stream has met its end are still in the pipe.
+    ASSERT_EQ(write(source.writeFd(), "later", 5), 5);
+    EXPECT_EQ(readAvailable(source.readFd()), "later");
 }
 
 }  // namespace

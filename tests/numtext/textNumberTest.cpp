@@ -9,7 +9,8 @@
 #include <random>
 #include <string>
 
-#include "numio/textnumber.h"
+#include "numio/decimalNumber.h"
+#include "numio/textNumber.h"
 #include "numtext/numberTexts.h"
 #include "support/cases.h"
 
@@ -231,6 +232,49 @@ TEST(TextToDouble, HalfwayCasesAtTheEndsOfTheRange) {
     }
 }
 
+// The conversion keeps only the first keptDigitsMax significant digits: a midpoint
+// followed by zeros past that cut still ties to even, and the same followed by a single
+// non-zero digit past the cut rounds up; one just below the midpoint, whose deciding
+// nines run on past the cut, rounds down.
+TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
+    const neighbours cases[] = {
+        {1.0, std::nextafter(1.0, 2.0)},
+        {9007199254740992.0, 9007199254740994.0},
+        // The midpoint with the most significant digits: about 767 of them.
+        {std::numeric_limits<double>::min() - std::numeric_limits<double>::denorm_min(),
+         std::numeric_limits<double>::min()},
+        {std::numeric_limits<double>::denorm_min(), 2 * std::numeric_limits<double>::denorm_min()},
+        {std::nextafter(std::numeric_limits<double>::max(), 0.0), std::numeric_limits<double>::max()},
+    };
+    for (const neighbours& n : cases) {
+        const std::string exact = exactDecimal(static_cast<long double>(n.low) / 2 + static_cast<long double>(n.high) / 2);
+        const std::size_t e = exact.find('e');
+        const std::string mantissa = exact.substr(0, e);  // "d.ddd..."
+        const std::string exponent = exact.substr(e);
+        const std::size_t significant = mantissa.size() - 1;
+        ASSERT_LT(significant, keptDigitsMax);
+        for (std::size_t past : {std::size_t{1}, std::size_t{2}, std::size_t{5000}}) {
+            // Zeros up to the cut and `past` digits beyond it.
+            const std::string zeros = repeated('0', keptDigitsMax - significant + past - 1);
+            const std::string onlyZeros = mantissa + zeros + "0" + exponent;
+            const std::string thenOne = mantissa + zeros + "1" + exponent;
+            std::string below = mantissa;
+            const std::size_t last = below.find_last_of("123456789");
+            below[last] = static_cast<char>(below[last] - 1);
+            below += repeated('9', keptDigitsMax - significant + past) + exponent;
+
+            const double even = (bits(n.low) & 1) == 0 ? n.low : n.high;
+            EXPECT_SAME_DOUBLE(textToDouble(onlyZeros.c_str()), even, onlyZeros.substr(0, 30) + "...");
+            EXPECT_SAME_DOUBLE(textToDouble(thenOne.c_str()), n.high, thenOne.substr(0, 30) + "...");
+            EXPECT_SAME_DOUBLE(textToDouble(below.c_str()), n.low, below.substr(0, 30) + "...");
+            for (const std::string& text : {onlyZeros, thenOne, below}) {
+                EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text.substr(0, 30) + "...")
+                    << " (reference)";
+            }
+        }
+    }
+}
+
 TEST(TextToDouble, HalfwayCasesOfRandomDoubles) {
     std::mt19937_64 random(20240611);
     for (int i = 0; i < 3000; ++i) {
@@ -394,42 +438,5 @@ INSTANTIATE_TEST_SUITE_P(
         longCase{"HighByteIsNotWhitespace", "\xa0" "5", 0},
         longCase{"TenThousandZerosThenDigits", repeated('0', 10000) + "123", 123}),
     testing_support::caseName());
-
-// ---------------------------------------------------------------------------
-// textBuffer
-
-TEST(TextBuffer, GrowsWithoutLimitAndStaysZeroTerminated) {
-    textBuffer buffer;
-    EXPECT_STREQ(buffer.text(), "");
-    EXPECT_EQ(buffer.length(), 0u);
-    std::string expected;
-    for (int i = 0; i < 100000; ++i) {
-        char c = static_cast<char>('a' + i % 26);
-        ASSERT_TRUE(buffer.append(c));
-        expected += c;
-        if ((i & (i + 1)) == 0) {  // around each doubling of the storage
-            ASSERT_EQ(std::string(buffer.text()), expected);
-        }
-    }
-    EXPECT_EQ(buffer.length(), expected.size());
-    EXPECT_EQ(std::string(buffer.text()), expected);
-}
-
-TEST(TextBuffer, SwapExchangesTexts) {
-    textBuffer first;
-    textBuffer second;
-    for (char c : std::string("word")) {
-        ASSERT_TRUE(first.append(c));
-    }
-    first.swap(second);
-    EXPECT_STREQ(first.text(), "");
-    EXPECT_EQ(first.length(), 0u);
-    EXPECT_STREQ(second.text(), "word");
-    EXPECT_EQ(second.length(), 4u);
-    ASSERT_TRUE(first.append('x'));
-    first.swap(second);
-    EXPECT_STREQ(first.text(), "word");
-    EXPECT_STREQ(second.text(), "x");
-}
 
 }  // namespace

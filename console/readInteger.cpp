@@ -1,0 +1,27 @@
+// readWrappingInteger: a sign and a run of digits, taken span by span from the stream.
+
+#include "console/readInteger.h"
+
+bool readWrappingInteger(inputStream& in, std::uint32_t& value) {
+    if (!in.startRead()) {
+        return false;
+    }
+    bool negative = false;
+    int c = in.peek();
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        in.take();
+    }
+    std::uint32_t magnitude = 0;
+    bool anyDigit = false;
+    for (textSpan digits = in.takeDigits(); !digits.empty(); digits = in.takeDigits()) {
+        magnitude = accumulateWrapping(magnitude, digits.begin, digits.end);
+        anyDigit = true;
+    }
+    if (!anyDigit) {
+        in.setFailed();
+        return false;
+    }
+    value = negative ? 0u - magnitude : magnitude;
+    return true;
+}

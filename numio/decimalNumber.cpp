@@ -1,0 +1,153 @@
+// decimalNumber: building the description from digit spans, and its conversion.
+//
+// The conversion takes one of three roads, all from the description alone: a number far
+// outside the range of a double is infinity or zero by the place of its first digit; a
+// short one (at most 15 significant digits and a scale of at most 10^22, both exact as
+// doubles) takes one correctly rounded multiplication or division; every other one goes
+// to the library's correctly rounding conversion, std::from_chars, as its kept digits,
+// one more digit 1 when a dropped digit is not zero, and an exponent.
+
+#include "numio/decimalNumber.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+// a + n, or a - n, held within [-exponentBound, exponentBound]; a lies within it.
+std::int64_t saturatedAdd(std::int64_t a, std::size_t n) {
+    const auto room = static_cast<std::uint64_t>(exponentBound - a);
+    return n >= room ? exponentBound : a + static_cast<std::int64_t>(n);
+}
+
+std::int64_t saturatedSubtract(std::int64_t a, std::size_t n) {
+    const auto room = static_cast<std::uint64_t>(a + exponentBound);
+    return n >= room ? -exponentBound : a - static_cast<std::int64_t>(n);
+}
+
+const char* skipZeros(const char* begin, const char* end) {
+    while (begin < end && *begin == '0') {
+        ++begin;
+    }
+    return begin;
+}
+
+// A mantissa of up to this many digits is an exact double whatever its digits.
+constexpr std::size_t exactMantissaDigits = std::numeric_limits<double>::digits10;
+
+// The powers of ten that are exact as doubles.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::int64_t largestExactPower = 22;
+
+// The place of the first digit (its power of ten) beyond which every number is out of
+// range: from 10^309 on everything exceeds the largest double; below 10^-324 everything
+// is under half the smallest subnormal (about 2.47e-324).
+constexpr std::int64_t firstPlaceTooLarge = 309;
+constexpr std::int64_t firstPlaceTooSmall = -325;
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// The digits, the sticky digit, "e", and an exponent of at most 20 characters.
+constexpr std::size_t libraryTextMax = keptDigitsMax + 1 + 1 + 20;
+
+double magnitudeOf(const decimalNumber& number) {
+    std::size_t count = number.digitCount();
+    const char* digits = number.digits();
+    if (count == 0) {
+        return 0.0;
+    }
+    const std::int64_t exponent = number.exponent();
+    const std::int64_t firstPlace = exponent - 1;
+    if (firstPlace >= firstPlaceTooLarge) {
+        return infinity;
+    }
+    if (firstPlace <= firstPlaceTooSmall) {
+        return 0.0;
+    }
+    const bool sticky = number.droppedNonZero();
+    if (!sticky) {
+        // Trailing zeros only scale the value; without them more numbers are short.
+        while (digits[count - 1] == '0') {
+            --count;
+        }
+        const std::int64_t scale = exponent - static_cast<std::int64_t>(count);
+        if (count <= exactMantissaDigits && scale >= -largestExactPower && scale <= largestExactPower) {
+            std::uint64_t mantissa = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+            }
+            const double exact = static_cast<double>(mantissa);
+            return scale >= 0 ? exact * exactPowersOfTen[scale] : exact / exactPowersOfTen[-scale];
+        }
+    }
+    char text[libraryTextMax];
+    std::memcpy(text, digits, count);
+    std::size_t length = count;
+    if (sticky) {
+        text[length++] = '1';
+    }
+    text[length++] = 'e';
+    const std::int64_t scale = exponent - static_cast<std::int64_t>(length - 1);
+    length = static_cast<std::size_t>(std::to_chars(text + length, text + sizeof text, scale).ptr - text);
+    double value = 0.0;
+    if (std::from_chars(text, text + length, value).ec == std::errc::result_out_of_range) {
+        // A value below 10 cannot be too large, nor one of 10 or more too small.
+        return firstPlace > 0 ? infinity : 0.0;
+    }
+    return value;
+}
+
+}  // namespace
+
+void decimalNumber::addIntegerDigits(const char* begin, const char* end) {
+    if (digitCount_ == 0) {
+        begin = skipZeros(begin, end);
+    }
+    addSignificant(begin, end);
+    pointPlace_ = saturatedAdd(pointPlace_, static_cast<std::size_t>(end - begin));
+}
+
+void decimalNumber::addFractionDigits(const char* begin, const char* end) {
+    if (digitCount_ == 0) {
+        const char* significant = skipZeros(begin, end);
+        pointPlace_ = saturatedSubtract(pointPlace_, static_cast<std::size_t>(significant - begin));
+        begin = significant;
+    }
+    addSignificant(begin, end);
+}
+
+void decimalNumber::addSignificant(const char* begin, const char* end) {
+    const auto length = static_cast<std::size_t>(end - begin);
+    const std::size_t kept = length < keptDigitsMax - digitCount_ ? length : keptDigitsMax - digitCount_;
+    std::memcpy(digits_ + digitCount_, begin, kept);
+    digitCount_ += kept;
+    if (kept == length) {
+        return;
+    }
+    droppedCount_ = saturatedAdd(droppedCount_, length - kept);
+    if (!droppedNonZero_) {
+        droppedNonZero_ = skipZeros(begin + kept, end) != end;
+    }
+}
+
+void decimalNumber::addExponentDigits(const char* begin, const char* end) {
+    for (const char* p = begin; p < end && writtenExponent_ < exponentBound; ++p) {
+        writtenExponent_ = writtenExponent_ * 10 + (*p - '0');
+    }
+    if (writtenExponent_ > exponentBound) {
+        writtenExponent_ = exponentBound;
+    }
+}
+
+std::int64_t decimalNumber::exponent() const {
+    return pointPlace_ + (exponentNegative_ ? -writtenExponent_ : writtenExponent_);
+}
+
+double toDouble(const decimalNumber& number) {
+    const double magnitude = magnitudeOf(number);
+    return number.negative() ? -magnitude : magnitude;
+}
