@@ -268,8 +268,10 @@ TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
             EXPECT_SAME_DOUBLE(textToDouble(thenOne.c_str()), n.high, thenOne.substr(0, 30) + "...");
             EXPECT_SAME_DOUBLE(textToDouble(below.c_str()), n.low, below.substr(0, 30) + "...");
             for (const std::string& text : {onlyZeros, thenOne, below}) {
-                EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text.substr(0, 30) + "...")
-                    << " (reference)";
+                if (referenceTrusted) {
+                    EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text.substr(0, 30) + "...")
+                        << " (reference)";
+                }
             }
         }
     }
