@@ -33,8 +33,10 @@ DWORD transferSize(std::size_t length) {
 
 void prepareStandardStreams() {
     // The C runtime opens the standard descriptors in its text mode, which would write
-    // each LF as CR LF and read CR LF as LF and byte 26 as the end. The console layer
-    // applies its own text-mode rules, so the runtime must pass every byte unchanged.
+    // each LF as CR LF and read CR LF as LF and byte 26 as the end. The streams read and
+    // write the handles themselves, past that translation, and apply their own text-mode
+    // rules; binary mode makes sure no byte that still goes through the runtime's
+    // descriptors is translated a second time.
     // Windows raises no signal for a pipe without reader; such a write simply fails.
     _setmode(0, _O_BINARY);
     _setmode(1, _O_BINARY);
