@@ -18,6 +18,7 @@ function(add_windows_unit_test name)
                        PROPERTIES TIMEOUT 300)
 endfunction()
 
+add_windows_unit_test(systemWindowsTest SOURCES console/systemWindowsTest.cpp LIBS console)
 add_windows_unit_test(charactersTest SOURCES console/charactersTest.cpp LIBS console)
 add_windows_unit_test(textBufferTest SOURCES console/textBufferTest.cpp LIBS console)
 add_windows_unit_test(itemsPlainTest SOURCES items/ringTest.cpp LIBS itemsPlain)
