@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Static checks: the layout of every C++ source against .clang-format, clang-tidy with
-# .clang-tidy and cppcheck, both over the compile_commands.json of a configured build.
-# Fails on any finding. Usage: .ci/lint.sh [build folder], default build/lint.
+# Static checks: the layout of every C and C++ source against .clang-format, clang-tidy with
+# the .clang-tidy files and cppcheck. The C++ sources are checked through the
+# compile_commands.json of a configured build (with tests, so the fuzz targets are in it:
+# their replay build compiles them with g++); the C measuring programs of scripts/ are
+# checked on their own. Fails on any finding.
+#
+# Usage: .ci/lint.sh [folder...]
+#   Checks only the named top-level folders (for example `items numio`), default all of
+#   them. Findings in headers are reported for the named folders only.
+#   LINT_BUILD names the build folder, default build/lint; it is configured with the
+#   release preset when it has no compile_commands.json yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/lint}
+build=${LINT_BUILD:-build/lint}
 
 packages=(clang-format clang-tidy cppcheck)
 missing=()
@@ -17,8 +25,28 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
+mapfile -t allFolders < <(git ls-files '*.cpp' '*.h' '*.c' | grep / | cut -d/ -f1 | sort -u)
+if [ $# -gt 0 ]; then
+  folders=()
+  for f in "$@"; do
+    f=${f%/}
+    if ! printf '%s\n' "${allFolders[@]}" | grep -qxF -- "$f"; then
+      echo "lint.sh: '$f' is not a top-level folder with sources (${allFolders[*]})" >&2
+      exit 2
+    fi
+    folders+=("$f")
+  done
+else
+  folders=("${allFolders[@]}")
+fi
+echo "== folders: ${folders[*]}"
+alternatives=$(IFS='|'; echo "${folders[*]}")
+
+mapfile -t sources < <(git ls-files -- "${folders[@]/%//*.cpp}" "${folders[@]/%//*.h}" \
+                                       "${folders[@]/%//*.c}")
+mapfile -t cSources < <(printf '%s\n' "${sources[@]}" | grep '\.c$' || true)
+
 status=0
-mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 
 echo "== format check"
 clang-format --dry-run --Werror "${sources[@]}" || status=1
@@ -29,11 +57,18 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 
 echo "== clang-tidy"
-# The fuzzers build only with clang's fuzzer flags; they are not in a g++ build.
-run-clang-tidy -p "$build" -quiet -j "$(nproc)" \
-  "$PWD/(console|items|numio|programs|tests|bench)/.*\\.cpp\$" || status=1
+# A folder's headers are reached as the folder itself or through the build's include root
+# (build/<name>/include/<folder>/<folder>/).
+headers="^$PWD/(build/[^/]+/include/[^/]+/)?($alternatives)/"
+if grep -qE "\"file\": \"$PWD/($alternatives)/.*\\.cpp\"" "$build/compile_commands.json"; then
+  run-clang-tidy -p "$build" -quiet -j "$(nproc)" -header-filter="$headers" \
+    "^$PWD/($alternatives)/.*\\.cpp\$" || status=1
+fi
+for c in "${cSources[@]}"; do
+  clang-tidy --quiet --header-filter="$headers" "$c" -- -std=c11 || status=1
+done
 
 echo "== cppcheck"
-.ci/cppcheck.sh "$build" || status=1
+.ci/cppcheck.sh "$build" "${folders[@]}" || status=1
 
 exit "$status"

@@ -81,7 +81,8 @@ void snprintfBench(benchmark::State& state) {
 
 void toCharsBench(benchmark::State& state) {
     run(state, [](double value, char* buffer) {
-        const auto result = std::to_chars(buffer, buffer + 64, value, std::chars_format::scientific, 6);
+        const auto result =
+            std::to_chars(buffer, buffer + 64, value, std::chars_format::scientific, 6);
         return static_cast<std::size_t>(result.ptr - buffer);
     });
 }
@@ -98,7 +99,8 @@ void fmtBench(benchmark::State& state) {
 void doubleConversionBench(benchmark::State& state) {
     run(state, [](double value, char* buffer) {
         double_conversion::StringBuilder builder(buffer, 64);
-        double_conversion::DoubleToStringConverter::EcmaScriptConverter().ToExponential(value, 6, &builder);
+        double_conversion::DoubleToStringConverter::EcmaScriptConverter().ToExponential(value, 6,
+                                                                                        &builder);
         return static_cast<std::size_t>(builder.position());
     });
 }

@@ -40,50 +40,52 @@ std::vector<std::string> makeTexts(textKind kind) {
     char text[64];
     while (texts.size() < textCount) {
         switch (kind) {
-            case textKind::roundTrip: {
-                double value = std::bit_cast<double>(random());
-                if (!std::isfinite(value)) {
-                    continue;
-                }
-                std::snprintf(text, sizeof text, "%.17g", value);
-                break;
-            }
-            case textKind::typed: {
-                double value = static_cast<double>(random() % 2000000) / 1000.0 - 1000.0;
-                if (random() % 4 == 0) {
-                    std::snprintf(text, sizeof text, "%.3ge%d", value, static_cast<int>(random() % 41) - 20);
-                } else {
-                    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 4), value);
-                }
-                break;
-            }
-            case textKind::longDigits: {
-                int digits = 25 + static_cast<int>(random() % 16);
-                std::string s;
-                for (int i = 0; i < digits; ++i) {
-                    s += static_cast<char>('0' + (i == 0 ? 1 + random() % 9 : random() % 10));
-                }
-                s.insert(1, 1, '.');
-                s += 'e';
-                s += std::to_string(static_cast<int>(random() % 600) - 300);
-                texts.push_back(s);
+        case textKind::roundTrip: {
+            double value = std::bit_cast<double>(random());
+            if (!std::isfinite(value)) {
                 continue;
             }
+            std::snprintf(text, sizeof text, "%.17g", value);
+            break;
+        }
+        case textKind::typed: {
+            double value = static_cast<double>(random() % 2000000) / 1000.0 - 1000.0;
+            if (random() % 4 == 0) {
+                std::snprintf(text, sizeof text, "%.3ge%d", value,
+                              static_cast<int>(random() % 41) - 20);
+            } else {
+                std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 4), value);
+            }
+            break;
+        }
+        case textKind::longDigits: {
+            int digits = 25 + static_cast<int>(random() % 16);
+            std::string s;
+            for (int i = 0; i < digits; ++i) {
+                s += static_cast<char>('0' + (i == 0 ? 1 + random() % 9 : random() % 10));
+            }
+            s.insert(1, 1, '.');
+            s += 'e';
+            s += std::to_string(static_cast<int>(random() % 600) - 300);
+            texts.push_back(s);
+            continue;
+        }
         }
         texts.emplace_back(text);
     }
     return texts;
 }
 
-const std::vector<std::string>& texts(textKind kind) {
-    static const std::vector<std::string> sets[] = {makeTexts(textKind::roundTrip), makeTexts(textKind::typed),
+const std::vector<std::string>& textSet(textKind kind) {
+    static const std::vector<std::string> sets[] = {makeTexts(textKind::roundTrip),
+                                                    makeTexts(textKind::typed),
                                                     makeTexts(textKind::longDigits)};
     return sets[static_cast<int>(kind)];
 }
 
 template <class Convert>
 void convertAll(benchmark::State& state, Convert convert) {
-    const std::vector<std::string>& set = texts(static_cast<textKind>(state.range(0)));
+    const std::vector<std::string>& set = textSet(static_cast<textKind>(state.range(0)));
     for (auto _ : state) {
         for (const std::string& text : set) {
             benchmark::DoNotOptimize(convert(text));
@@ -122,7 +124,8 @@ void fastFloatBench(benchmark::State& state) {
 #ifdef HAVE_DOUBLE_CONVERSION
 void doubleConversionBench(benchmark::State& state) {
     const double_conversion::StringToDoubleConverter converter(
-        double_conversion::StringToDoubleConverter::ALLOW_LEADING_SPACES, 0.0, 0.0, nullptr, nullptr);
+        double_conversion::StringToDoubleConverter::ALLOW_LEADING_SPACES, 0.0, 0.0, nullptr,
+        nullptr);
     convertAll(state, [&converter](const std::string& text) {
         int used = 0;
         return converter.StringToDouble(text.data(), static_cast<int>(text.size()), &used);

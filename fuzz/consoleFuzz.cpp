@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -129,10 +130,8 @@ void deliver(int fd, const std::uint8_t* data, std::size_t size, const std::size
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::uint8_t header[headerSize] = {0, 0, 0, 0, 0, 0};
-    std::size_t headerUsed = size < headerSize ? size : headerSize;
-    for (std::size_t i = 0; i < headerUsed; ++i) {
-        header[i] = data[i];
-    }
+    const std::size_t headerUsed = std::min(size, headerSize);
+    std::memcpy(header, data, headerUsed);
     const std::uint8_t* input = data + headerUsed;
     const std::size_t inputSize = size - headerUsed;
 
@@ -141,12 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t failAfter = header[1];
     std::size_t pieceSizes[pieceSizeCount];
     for (std::size_t k = 0; k < pieceSizeCount; ++k) {
-        pieceSizes[k] = (flags & flagOnePiece) != 0 ? largestPiece : std::size_t{header[2 + k]} + 1;
+        pieceSizes[k] = (flags & flagOnePiece) != 0 ? largestPiece
+                                                    : static_cast<std::size_t>(header[2 + k]) + 1;
     }
 
     const std::string seen = modelVisible(input, inputSize, crlfText);
     const std::vector<std::string> words = modelWords(seen);
-    const bool lastWordEndsInput = !seen.empty() && !modelWhitespace(static_cast<unsigned char>(seen.back()));
+    const bool lastWordEndsInput =
+        !seen.empty() && !modelWhitespace(static_cast<unsigned char>(seen.back()));
 
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0) {
@@ -171,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check(in.atEnd(), "not at end after the last word", w);
                 check(in.peek() == inputStream::endOfInput, "peek past the end", w);
                 check(in.get() == inputStream::endOfInput, "get past the end", w);
-                check(in.startRead() == false, "startRead past the end", w);
+                check(!in.startRead(), "startRead past the end", w);
                 break;
             }
             check(!in.atEnd(), "at end before a word", w);
@@ -184,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if ((flags & flagPeekTwice) != 0) {
                     check(in.peek() == c, "two peeks disagree", w);
                 }
-                if (c == inputStream::endOfInput || modelWhitespace(static_cast<unsigned char>(c))) {
+                if (c == inputStream::endOfInput ||
+                    modelWhitespace(static_cast<unsigned char>(c))) {
                     break;
                 }
                 got.push_back(static_cast<char>(c));

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void mismatch(const char* what, const std::string& text, const std::string& detail) {
@@ -69,12 +71,13 @@ std::string rebuildNumber(const char* p, bool& negative) {
 void checkDouble(const std::string& text) {
     bool negative = false;
     std::string number = rebuildNumber(text.c_str(), negative);
-    double expected = number.empty() ? (negative ? -0.0 : 0.0) : std::strtod(number.c_str(), nullptr);
+    double expected =
+        number.empty() ? (negative ? -0.0 : 0.0) : std::strtod(number.c_str(), nullptr);
     double got = textToDouble(text.c_str());
     if (std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(expected)) {
         char detail[128];
-        std::snprintf(detail, sizeof detail, "got %.17g, strtod(\"%.40s\") gives %.17g", got, number.c_str(),
-                      expected);
+        std::snprintf(detail, sizeof detail, "got %.17g, strtod(\"%.40s\") gives %.17g", got,
+                      number.c_str(), expected);
         mismatch("textToDouble", text, detail);
     }
 }
@@ -99,6 +102,7 @@ std::uint32_t digitsModulo2To32(const char* digits, std::size_t count) {
         const std::uint64_t groupValue = std::strtoul(group, nullptr, 10);  // below 10^9
         sum = (sum + groupValue * scale % modulus) % modulus;
         std::uint64_t groupScale = 1;
+        // cppcheck-suppress knownConditionTrueFalse ; length is at least one, as end > first
         for (std::size_t i = 0; i < length; ++i) {
             groupScale *= 10;
         }
@@ -125,7 +129,8 @@ void checkLong(const std::string& text) {
     const std::int32_t expected = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
     const std::int32_t got = textToLong(text.c_str());
     if (got != expected) {
-        mismatch("textToLong", text, "got " + std::to_string(got) + ", expected " + std::to_string(expected));
+        mismatch("textToLong", text,
+                 "got " + std::to_string(got) + ", expected " + std::to_string(expected));
     }
 }
 

@@ -43,13 +43,15 @@ bool inputsOf(const std::string& argument, std::vector<std::string>& paths) {
         return true;
     }
     std::vector<std::string> found;
-    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->is_regular_file(error)) {
             found.push_back(it->path().string());
         }
     }
     if (error) {
-        std::fprintf(stderr, "replay: cannot list %s: %s\n", argument.c_str(), error.message().c_str());
+        std::fprintf(stderr, "replay: cannot list %s: %s\n", argument.c_str(),
+                     error.message().c_str());
         return false;
     }
     std::sort(found.begin(), found.end());

@@ -65,6 +65,7 @@ double magnitudeOf(const decimalNumber& number) {
     if (firstPlace >= firstPlaceTooLarge) {
         return infinity;
     }
+    // cppcheck-suppress knownConditionTrueFalse ; true for every text with an exponent below -324
     if (firstPlace <= firstPlaceTooSmall) {
         return 0.0;
     }
@@ -75,7 +76,8 @@ double magnitudeOf(const decimalNumber& number) {
             --count;
         }
         const std::int64_t scale = exponent - static_cast<std::int64_t>(count);
-        if (count <= exactMantissaDigits && scale >= -largestExactPower && scale <= largestExactPower) {
+        if (count <= exactMantissaDigits && scale >= -largestExactPower &&
+            scale <= largestExactPower) {
             std::uint64_t mantissa = 0;
             for (std::size_t i = 0; i < count; ++i) {
                 mantissa = mantissa * 10 + static_cast<std::uint64_t>(digits[i] - '0');
@@ -92,7 +94,8 @@ double magnitudeOf(const decimalNumber& number) {
     }
     text[length++] = 'e';
     const std::int64_t scale = exponent - static_cast<std::int64_t>(length - 1);
-    length = static_cast<std::size_t>(std::to_chars(text + length, text + sizeof text, scale).ptr - text);
+    const char* textEnd = std::to_chars(text + length, text + sizeof text, scale).ptr;
+    length = static_cast<std::size_t>(textEnd - text);
     double value = 0.0;
     if (std::from_chars(text, text + length, value).ec == std::errc::result_out_of_range) {
         // A value below 10 cannot be too large, nor one of 10 or more too small.
@@ -122,9 +125,11 @@ void decimalNumber::addFractionDigits(const char* begin, const char* end) {
 
 void decimalNumber::addSignificant(const char* begin, const char* end) {
     const auto length = static_cast<std::size_t>(end - begin);
-    const std::size_t kept = length < keptDigitsMax - digitCount_ ? length : keptDigitsMax - digitCount_;
+    const std::size_t kept =
+        length < keptDigitsMax - digitCount_ ? length : keptDigitsMax - digitCount_;
     std::memcpy(digits_ + digitCount_, begin, kept);
     digitCount_ += kept;
+    // cppcheck-suppress knownConditionTrueFalse ; false for a text past keptDigitsMax digits
     if (kept == length) {
         return;
     }

@@ -123,8 +123,8 @@ std::size_t formatExponential(double magnitude, char* out) {
 // the six decimals with trailing zeros removed, unless they are all zero.
 std::size_t formatFixed(double magnitude, char* out) {
     char text[scratchSize];
-    auto result = std::to_chars(text, text + scratchSize, magnitude, std::chars_format::fixed,
-                                fixedDecimals);
+    auto result =
+        std::to_chars(text, text + scratchSize, magnitude, std::chars_format::fixed, fixedDecimals);
     std::size_t textLength = static_cast<std::size_t>(result.ptr - text);
 
     if (isHalfway(magnitude, -fixedDecimals)) {

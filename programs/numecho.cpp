@@ -17,6 +17,7 @@ bool fail(inputStream& in) {
 
 // Takes the decimal digits that follow, span by span, into the number: the integer
 // part's, the fraction's or the exponent's. Tells whether there was at least one.
+// cppcheck-suppress constParameter ; `add` changes the number, through a member pointer
 bool takeDigits(inputStream& in, decimalNumber& number,
                 void (decimalNumber::*add)(const char*, const char*)) {
     bool any = false;

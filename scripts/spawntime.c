@@ -4,6 +4,8 @@
 
    usage: spawntime ROUNDS INPUT-FILE PROGRAM REFERENCE
    prints: <median program ns> <median reference ns> <median program/reference ratio>       */
+/* The C library's switch under which unistd.h declares environ; the name is the library's. */
+/* NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp) */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,8 +15,6 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-
-extern char** environ;
 
 static char input[65536];
 static size_t inputLength;
@@ -51,7 +51,8 @@ static double runOnce(const char* path) {
 }
 
 static int compareDoubles(const void* a, const void* b) {
-    const double x = *(const double*)a, y = *(const double*)b;
+    const double x = *(const double*)a;
+    const double y = *(const double*)b;
     return (x > y) - (x < y);
 }
 
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
     /* Alternate the order each round, so that neither program always runs second. */
     for (size_t i = 0; i < rounds; ++i) {
         const int programFirst = i % 2 == 0;
-        double p, r;
+        double p;
+        double r;
         if (programFirst) {
             p = runOnce(argv[3]);
             r = runOnce(argv[4]);

@@ -527,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         endMarkCase{"AfterAZeroByte", std::string("a\0\x1a\nb\n", 6), {"a"}},
         endMarkCase{"AfterAZeroByteAtLineStart", std::string("\0\x1a\ny\n", 5), {}},
-        endMarkCase{"AfterAZeroByteOnALaterLine", std::string("p\nq\0zz\x1a\nr\n", 11), {"p", "q"}},
+        endMarkCase{"AfterAZeroByteOnALaterLine", std::string("p\nq\0zz\x1a\nr\n", 10), {"p", "q"}},
         endMarkCase{"InMidWord", "ab\x1a" "cd\n", {"ab"}},
         endMarkCase{"AtLineStart", "x\r\n\x1a" "y\r\n", {"x"}},
         endMarkCase{"FirstByte", "\x1a" "abc", {}},
