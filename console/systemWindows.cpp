@@ -79,8 +79,7 @@ void writeAll(int fd, const char* data, std::size_t length) {
     }
     while (length > 0) {
         DWORD written = 0;
-        if (WriteFile(handle, data, transferSize(length), &written, nullptr) == 0 ||
-            written == 0) {
+        if (WriteFile(handle, data, transferSize(length), &written, nullptr) == 0 || written == 0) {
             // A pipe without reader, a full device or a closed handle: the rest is
             // dropped and the program carries on.
             return;

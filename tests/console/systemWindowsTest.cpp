@@ -59,7 +59,10 @@ std::string readAll(int fd) {
 }
 
 // Bytes the C runtime's text mode would change, in both directions.
-const std::string textModeBytes("a\nb\r\nc\rd\x1a" "e\0f\n", 14);
+const std::string textModeBytes(
+    "a\nb\r\nc\rd\x1a"
+    "e\0f\n",
+    14);
 
 TEST(WindowsSystem, BytesPassUntranslatedEvenOnTextModeDescriptors) {
     // The runtime's text mode would turn LF into CR LF on the way in and CR LF into LF
