@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows leg of continuous integration: cross-builds the programs and unit tests
 # with MinGW-w64 and runs them under wine, then checks the programs' exact bytes (CR LF
-# line ends, dropped carriage returns, byte 26 ending the input) and exit statuses.
+# line ends, dropped carriage returns, byte 26 ending the input) and exit statuses, with
+# the shared end-to-end tables and a few rows of its own.
 # Wine runs in a prefix of its own inside the build folder; its server is started and
 # the prefix booted before any test, so no test waits on wine's first start, and the
 # server is stopped at the end however the script ends.
@@ -30,12 +31,23 @@ trap stopWine EXIT
 
 echo "== windows: start wine"
 mkdir -p "$WINEPREFIX"
+stopWine  # a server left over from an interrupted run would refuse a second start
 # Neither the server nor wine's services may hold this script's output open.
 wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 
 echo "== windows: configure, build, unit tests under wine"
 cmake --workflow --preset windows
+
+echo "== windows: the end-to-end tables against the .exe files under wine"
+# The test harness starts programs through the launcher and folder this preset sets; a
+# tree whose harness declares no such setting would run the Linux programs instead.
+cmake --preset windows-e2e >/dev/null
+if grep -q '^CONSOLE_TEST_LAUNCHER:STRING=' build/windows-e2e/CMakeCache.txt; then
+  cmake --workflow --preset windows-e2e
+else
+  echo "SKIPPED: this tree's end-to-end harness cannot start programs through a launcher"
+fi
 
 echo "== windows: the programs' exact bytes under wine"
 failures=0
