@@ -53,7 +53,7 @@ void outputStream::put(char c) { write(&c, 1); }
 
 void outputStream::flush() {
     if (used_ > 0) {
-        drain(buffer_, used_);
+        consoleSystem::writeAll(fd_, buffer_, used_);
         used_ = 0;
     }
 }
@@ -62,17 +62,12 @@ void outputStream::append(const char* text, std::size_t length) {
     if (length > bufferSize - used_) {
         flush();
         if (length >= bufferSize) {
-            drain(text, length);
+            consoleSystem::writeAll(fd_, text, length);
             return;
         }
     }
     std::memcpy(buffer_ + used_, text, length);
     used_ += length;
-}
-
-// Output failures are not reported: what cannot be written is dropped.
-void outputStream::drain(const char* data, std::size_t length) {
-    consoleSystem::writeAll(fd_, data, length);
 }
 
 // ---------------------------------------------------------------------------
@@ -316,6 +311,7 @@ bool inputStream::growLine(std::size_t needed) {
     }
     line_ = grown;
     lineCapacity_ = capacity;
+    consoleSystem::adviseGrownBuffer(line_, lineCapacity_);
     return true;
 }
 

@@ -41,7 +41,6 @@ public:
 
 private:
     void append(const char* text, std::size_t length);
-    void drain(const char* data, std::size_t length);
 
     static constexpr std::size_t bufferSize = 8192;
 

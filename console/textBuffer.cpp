@@ -1,10 +1,13 @@
-// textBuffer: growth by doubling, and the failed state that ends all further growth.
+// textBuffer: growth by doubling, with large-page advice once the text is long, and the
+// failed state that ends all further growth.
 
 #include "console/textBuffer.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "console/system.h"
 
 textBuffer::textBuffer() : textBuffer(std::realloc) {}
 
@@ -48,6 +51,7 @@ bool textBuffer::makeRoom(std::size_t length) {
     }
     data_ = grown;
     capacity_ = wanted;
+    consoleSystem::adviseGrownBuffer(data_, capacity_);
     return true;
 }
 

@@ -2,8 +2,8 @@
 # Reading speed and peak memory of the programs on one very long input line, against a C
 # program (scan.c) that reads the same file in 64 KiB chunks and scans every byte. Prints
 # Markdown tables: speed as a ratio to the C program (C time / program time, higher is
-# better), the time at a tenth of the size (linear time gives 10x), and peak resident memory
-# against the length of the line.
+# better), the time at a tenth of the size (linear time gives 10x), peak resident memory
+# against the length of the line, and the page faults of a run (each costs microseconds).
 #
 # usage: scripts/reading.sh [-n RUNS] [-s SCALE] [BUILD-DIR]     (default build/release)
 # SCALE divides every input size (e.g. -s 10 for a quick run). The inputs are made in a
@@ -46,27 +46,29 @@ with open(path, 'wb') as f:
 PY
 }
 
-# Prints "<seconds> <peak KiB>" of one run with the file on standard input (wall time taken
-# around the run, peak memory from GNU time, whose last output line it is).
+# Prints "<seconds> <peak KiB> <page faults>" of one run with the file on standard input (wall
+# time taken around the run, peak memory and minor page faults from GNU time, whose last output
+# line they are).
 measure() {
   local binary=$1 input=$2 start end
   start=$EPOCHREALTIME
-  taskset -c "$cpu" /usr/bin/time -f "%M" -o "$work/time" "$binary" <"$input" >/dev/null 2>&1 || true
+  taskset -c "$cpu" /usr/bin/time -f "%M %R" -o "$work/time" "$binary" <"$input" >/dev/null 2>&1 || true
   end=$EPOCHREALTIME
   echo "$(echo "$end - $start" | bc -l) $(tail -n 1 "$work/time")"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Median program time, median C time and median program peak memory over alternating runs.
+# Median program time, median C time, and the program's median peak memory and page faults,
+# over alternating runs.
 compare() {
   local binary=$1 input=$2 i
-  : >"$work/p" ; : >"$work/c" ; : >"$work/m"
+  : >"$work/p" ; : >"$work/c" ; : >"$work/m" ; : >"$work/f"
   for ((i = 0; i < runs; ++i)); do
-    read -r t m < <(measure "$binary" "$input"); echo "$t" >>"$work/p"; echo "$m" >>"$work/m"
-    read -r t m < <(measure "$work/scan" "$input"); echo "$t" >>"$work/c"
+    read -r t m f < <(measure "$binary" "$input"); echo "$t" >>"$work/p"; echo "$m" >>"$work/m"; echo "$f" >>"$work/f"
+    read -r t m f < <(measure "$work/scan" "$input"); echo "$t" >>"$work/c"
   done
-  echo "$(median <"$work/p") $(median <"$work/c") $(median <"$work/m")"
+  echo "$(median <"$work/p") $(median <"$work/c") $(median <"$work/m") $(median <"$work/f")"
 }
 
 # program, text before the long run, the byte repeated, its length in bytes, text after it,
@@ -80,21 +82,21 @@ cases=(
 
 echo "Build \`$build\`, pinned to CPU $cpu, median of $runs alternating runs, input from a file."
 echo
-echo "| program | long run | length | program | C scan | speed ratio (target) | time at a tenth | peak RSS | RSS over the line |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| program | long run | length | program | C scan | speed ratio (target) | time at a tenth | peak RSS | RSS over the line | page faults |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 for entry in "${cases[@]}"; do
   IFS='|' read -r name head byte count tail what target <<<"$entry"
   byte=${byte//\'/}
   makeInput "$work/in" "$head" "$byte" "$count" "$tail"
-  read -r pt ct mem < <(compare "$build/programs/$name" "$work/in")
+  read -r pt ct mem faults < <(compare "$build/programs/$name" "$work/in")
   makeInput "$work/in" "$head" "$byte" "$((count / 10))" "$tail"
-  read -r pt10 _ _ < <(compare "$build/programs/$name" "$work/in")
+  read -r pt10 _ _ _ < <(compare "$build/programs/$name" "$work/in")
   rm -f "$work/in"
   awk -v n="$name" -v w="$what" -v c="$count" -v pt="$pt" -v ct="$ct" -v t="$target" \
-      -v pt10="$pt10" -v m="$mem" 'BEGIN {
+      -v pt10="$pt10" -v m="$mem" -v f="$faults" 'BEGIN {
     ratio = (pt > 0) ? ct / pt : 0
-    printf "| %s | %s | %d MB | %.3f s (%.2f ns/B) | %.3f s | %.2f (%s) | %.3f s (%.1fx less) | %.1f MB | %+.1f MB |\n",
+    printf "| %s | %s | %d MB | %.3f s (%.2f ns/B) | %.3f s | %.2f (%s) | %.3f s (%.1fx less) | %.1f MB | %+.1f MB | %d |\n",
       n, w, c / 1e6, pt, pt * 1e9 / c, ct, ratio, t, pt10, (pt10 > 0) ? pt / pt10 : 0,
-      m * 1024 / 1e6, (m * 1024 - c) / 1e6
+      m * 1024 / 1e6, (m * 1024 - c) / 1e6, f
   }'
 done

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/runner.h"
+#include "support/posix/runner.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ struct programRun {
 
 struct pageCase {
     const char* name;
-    const char* program;
+    const char* program;  // the name the runner starts it by
     std::vector<programRun> runs;  // together they show every text the page quotes
 };
 
@@ -145,7 +145,7 @@ std::string pagePath(const pageCase& row) { return std::string(PAGE_DIR) + "/" +
 // textitems's error line needs memory to run out: its first text copy (15 bytes) fails.
 const programRun textitemsOutOfMemory{
     "",
-    {{"LD_PRELOAD", FAILNEW_PATH},
+    {{"LD_PRELOAD", FAILALLOC_PATH},
      {"FAIL_NEW_SIZE", "15"},
      {"FAIL_NEW_OCCURRENCE", "1"},
      {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
@@ -153,12 +153,12 @@ const programRun textitemsOutOfMemory{
 const std::vector<pageCase>& pages() {
     static const std::vector<pageCase> rows = {
         {"textitems",
-         TEXTITEMS_PATH,
+         "textitems",
          {{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}}, textitemsOutOfMemory}},
-        {"itemlife", ITEMLIFE_PATH, {{"", {}}}},
-        {"xortable", XORTABLE_PATH, {{"1234 15\n", {}}, {"-1 0\n", {}}, {"0 0\n", {}}}},
+        {"itemlife", "itemlife", {{"", {}}}},
+        {"xortable", "xortable", {{"1234 15\n", {}}, {"-1 0\n", {}}, {"0 0\n", {}}}},
         {"numecho",
-         NUMECHO_PATH,
+         "numecho",
          {{"3.14159\n42\n", {}},
           {"123456789\n2147483648\n", {}},
           {"0.00001234 1\n", {}},
@@ -168,9 +168,9 @@ const std::vector<pageCase>& pages() {
           {"0.00001 1\n", {}},
           {"abc\n", {}}}},
         {"numconv",
-         NUMCONV_PATH,
+         "numconv",
          {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}}},
-        {"yesno", YESNO_PATH, {{"y\n", {}}}},
+        {"yesno", "yesno", {{"y\n", {}}}},
     };
     return rows;
 }

@@ -1,5 +1,5 @@
-#ifndef TESTS_NUMTEXT_NUMBERTEXTS_H
-#define TESTS_NUMTEXT_NUMBERTEXTS_H
+#ifndef TESTS_SUPPORT_NUMBERTEXTS_H
+#define TESTS_SUPPORT_NUMBERTEXTS_H
 
 // Texts of whole numbers on which numecho's number read and numconv's word conversion
 // must agree: each is a complete number for the read (nothing of it is left in the
@@ -7,8 +7,11 @@
 // unit tests and both programs' end-to-end tests.
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/cases.h"
 
 namespace numtext {
 
@@ -18,6 +21,11 @@ struct numberText {
     double value;         // the correctly rounded double, sign of zero included
     std::string written;  // how the programs write that value
 };
+
+// A failing row shows its fields, the text quoted readably.
+inline void PrintTo(const numberText& row, std::ostream* os) {
+    *os << row.name << ": text " << testing_support::shown(row.text) << ", written " << row.written;
+}
 
 inline std::string repeated(char c, std::size_t count) { return std::string(count, c); }
 

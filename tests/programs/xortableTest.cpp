@@ -1,3 +1,6 @@
+// xortable end to end: worked tables written out, typed input to the three values the
+// rows show (against an independent reference), and the dialogue on a pipe and a terminal.
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +9,10 @@
 #include <string>
 
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/lineEnds.h"
+#include "support/posix/dialogue.h"
+#include "support/posix/failedAllocations.h"
+#include "support/posix/runner.h"
 
 namespace {
 
@@ -43,8 +49,6 @@ TEST(XortableReference, MatchesRowsWrittenOut) {
     EXPECT_EQ(referenceRow("      ", 65535), "      65535  0xffff  1111111111111111\n");
 }
 
-bool endedNormally(const runResult& r) { return r.termSignal == 0 && !r.timedOut && r.exitStatus >= 0; }
-
 // Worked examples: the whole output written out, from a pipe, so the first row follows
 // the prompt on the same line.
 struct wholeOutputCase {
@@ -53,14 +57,16 @@ struct wholeOutputCase {
     std::string output;
 };
 
-void PrintTo(const wholeOutputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const wholeOutputCase& c, std::ostream* os) {
+    *os << c.name << ": input " << shown(c.input) << ", output " << shown(c.output);
+}
 
 class XortableWholeOutput : public ::testing::TestWithParam<wholeOutputCase> {};
 
 TEST_P(XortableWholeOutput, IsExact) {
-    runResult r = runProgram(XORTABLE_PATH, GetParam().input);
-    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
-    EXPECT_EQ(r.output, GetParam().output);
+    runResult r = runProgram("xortable", GetParam().input);
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(GetParam().output)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,15 +104,17 @@ struct valuesCase {
     std::uint16_t result;
 };
 
-void PrintTo(const valuesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const valuesCase& c, std::ostream* os) {
+    *os << c.name << ": input " << shown(c.input) << ", values " << c.first << " " << c.second << " " << c.result;
+}
 
 class XortableValues : public ::testing::TestWithParam<valuesCase> {};
 
 TEST_P(XortableValues, WholeOutputShowsThem) {
     const valuesCase& c = GetParam();
-    runResult r = runProgram(XORTABLE_PATH, c.input);
-    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
-    EXPECT_EQ(r.output, referenceOutput(c.first, c.second, c.result));
+    runResult r = runProgram("xortable", c.input);
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(referenceOutput(c.first, c.second, c.result))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,131 +162,90 @@ INSTANTIATE_TEST_SUITE_P(
         valuesCase{"ZeroByteOnTheLastLine", std::string("5 \0 6\n", 6), 5, 0, 5}),
     caseName());
 
-TEST(Xortable, ArgumentsAreIgnored) {
-    runOptions options;
-    options.arguments = {"-h", "--help", "7", "9"};
-    runResult r = runProgram(XORTABLE_PATH, "1 2\n", options);
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, referenceOutput(1, 2, 3));
-}
-
-TEST(Xortable, ClosedStandardInputGivesTheTableOfZeros) {
-    runOptions options;
-    options.input = inputKind::closed;
-    runResult r = runProgram(XORTABLE_PATH, "", options);
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, referenceOutput(0, 0, 0));
-}
-
-// Output that cannot be written is not reported and does not end the program by signal.
-struct failedOutputCase {
-    const char* name;
-    outputKind output;
-};
-
-class XortableOutputFailure : public ::testing::TestWithParam<failedOutputCase> {};
-
-TEST_P(XortableOutputFailure, ProgramEndsNormally) {
-    runOptions options;
-    options.output = GetParam().output;
-    runResult r = runProgram(XORTABLE_PATH, "1234 15\n", options);
-    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
-}
-
-INSTANTIATE_TEST_SUITE_P(Outputs, XortableOutputFailure,
-                         ::testing::Values(failedOutputCase{"DevFull", outputKind::devFull},
-                                           failedOutputCase{"PipeWithoutReader", outputKind::closedPipe},
-                                           failedOutputCase{"ClosedStdout", outputKind::closed}),
-                         caseName());
-
 // Interactive runs, on a pipe and on a terminal: the prompt is visible before any input,
 // and a line holding one number leaves the program waiting without a new prompt.
-class XortableConsole : public ::testing::TestWithParam<programSession::console> {};
+const std::vector<dialogue> dialogues = {
+    {"PromptArrivesBeforeAnyInput",
+     "xortable",
+     {expect(prompt), expectWaiting(), send("1234 15\n"), expect(referenceOutput(1234, 15, 1245).substr(prompt.size()))},
+     0},
+    {"OneNumberPerLineWaitsWithoutANewPrompt",
+     "xortable",
+     {expect(prompt), send("\n"),
+      expectWaiting(),  // a blank line is passed over
+      send("1234\n"),
+      expectWaiting(),  // waiting for the second number
+      send("15\n"),
+      // The table comes without the input having ended.
+      expect(referenceOutput(1234, 15, 1245).substr(prompt.size()))},
+     0},
+    {"FailedReadStillWaitsForTheNextLine",
+     "xortable",
+     {expect(prompt), send("-\n"),
+      expectWaiting(),  // the second read skips the line end and waits
+      send("9\n"), expect(referenceOutput(0, 0, 0).substr(prompt.size()))},
+     0},
+    {"TextFailsBothReadsWithoutWaiting",
+     "xortable",
+     {expect(prompt), send("abc 5\n"), expect(referenceOutput(0, 0, 0).substr(prompt.size()))},
+     0},
+    {"EndOfInputBetweenTheNumbers",
+     "xortable",
+     {expect(prompt), send("7\n"), expectWaiting(), endInput(), expect(referenceOutput(7, 0, 7).substr(prompt.size()))},
+     0},
+};
 
-TEST_P(XortableConsole, PromptArrivesBeforeAnyInput) {
-    programSession s(XORTABLE_PATH, GetParam());
-    ASSERT_TRUE(s.started());
-    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
-    EXPECT_TRUE(s.staysQuiet(200ms));
-    s.send("1234 15\n");
-    runResult r = s.finish();
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, referenceOutput(1234, 15, 1245));
-}
+// A person at a terminal sees their numbers, then the table.
+const std::vector<dialogue> echoed = {
+    {"PersonSeesTheirNumbersThenTheTable",
+     "xortable",
+     {expect(prompt), send("1234 15\n"),
+      expect("1234 15\n"
+             "       1234  0x04d2  0000010011010010\n"
+             "XOR      15  0x000f  0000000000001111\n"
+             "=====================================\n"
+             "       1245  0x04dd  0000010011011101\n")},
+     0,
+     true},
+};
 
-TEST_P(XortableConsole, OneNumberPerLineWaitsWithoutANewPrompt) {
-    programSession s(XORTABLE_PATH, GetParam());
-    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
-    s.send("\n");
-    EXPECT_TRUE(s.staysQuiet(200ms));  // a blank line is passed over
-    s.send("1234\n");
-    EXPECT_TRUE(s.staysQuiet(200ms));  // waiting for the second number
-    EXPECT_EQ(s.output(), prompt);
-    s.send("15\n");
-    // The table comes without the input having ended.
-    ASSERT_TRUE(s.waitFor(referenceOutput(1234, 15, 1245), 10s)) << "seen: " << s.output();
-    runResult r = s.finish();
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, referenceOutput(1234, 15, 1245));
-}
+class XortableDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
-TEST_P(XortableConsole, FailedReadStillWaitsForTheNextLine) {
-    programSession s(XORTABLE_PATH, GetParam());
-    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
-    s.send("-\n");
-    EXPECT_TRUE(s.staysQuiet(200ms));  // the second read skips the line end and waits
-    s.send("9\n");
-    ASSERT_TRUE(s.waitFor(referenceOutput(0, 0, 0), 10s)) << "seen: " << s.output();
-    runResult r = s.finish();
-    EXPECT_EQ(r.output, referenceOutput(0, 0, 0));
-}
+TEST_P(XortableDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-TEST_P(XortableConsole, TextFailsBothReadsWithoutWaiting) {
-    programSession s(XORTABLE_PATH, GetParam());
-    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
-    s.send("abc 5\n");
-    ASSERT_TRUE(s.waitFor(referenceOutput(0, 0, 0), 10s)) << "seen: " << s.output();
-    runResult r = s.finish();
-    EXPECT_EQ(r.output, referenceOutput(0, 0, 0));
-}
-
-TEST_P(XortableConsole, EndOfInputBetweenTheNumbers) {
-    programSession s(XORTABLE_PATH, GetParam());
-    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
-    s.send("7\n");
-    EXPECT_TRUE(s.staysQuiet(200ms));
-    s.endInput();
-    runResult r = s.finish();
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, referenceOutput(7, 0, 7));
-}
-
-INSTANTIATE_TEST_SUITE_P(Consoles, XortableConsole,
-                         ::testing::Values(programSession::console::pipe, programSession::console::terminal),
-                         [](const ::testing::TestParamInfo<programSession::console>& row) {
-                             return std::string(row.param == programSession::console::pipe ? "Pipe" : "Terminal");
-                         });
-
-TEST(Xortable, PersonAtATerminalSeesTheirNumbersThenTheTable) {
-    programSession s(XORTABLE_PATH, programSession::console::terminal, true);
-    ASSERT_TRUE(s.waitFor(prompt, 10s)) << "seen: " << s.output();
-    s.send("1234 15\n");
-    runResult r = s.finish();
-    EXPECT_EQ(r.output, prompt + "1234 15\n" +
-                            "       1234  0x04d2  0000010011010010\n"
-                            "XOR      15  0x000f  0000000000001111\n"
-                            "=====================================\n"
-                            "       1245  0x04dd  0000010011011101\n");
-}
+INSTANTIATE_TEST_SUITE_P(Consoles, XortableDialogue, ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Echo, XortableDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
 
 // Each bit position on its own, against the reference, so that a digit slipped or
 // swapped in the hexadecimal or binary field shows.
 TEST(Xortable, EachSingleBitAgainstAllOnes) {
     for (unsigned bit = 0; bit < 16; ++bit) {
         std::uint16_t v = static_cast<std::uint16_t>(1u << bit);
-        runResult r = runProgram(XORTABLE_PATH, std::to_string(v) + " 65535\n");
-        EXPECT_EQ(r.output, referenceOutput(v, 65535, static_cast<std::uint16_t>(v ^ 65535u))) << "bit " << bit;
+        runResult r = runProgram("xortable", std::to_string(v) + " 65535\n");
+        EXPECT_TRUE(sameBytes(r.output, expectedText(referenceOutput(v, 65535, static_cast<std::uint16_t>(v ^ 65535u)))))
+            << "bit " << bit;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// The line buffer cannot grow: a number longer than the buffer comes in parts and is
+// still read as one number, and the one after it too.
+TEST(XortableOutOfMemory, NumberLongerThanTheBufferWhoseGrowthFails) {
+    if (!programsRunDirectly()) {
+        GTEST_SKIP() << notRunDirectly;
+    }
+    failedAllocations failing(FAILALLOC_PATH, 512);
+    runOptions options;
+    failing.addTo(options);
+    runResult r = runProgram("xortable", std::string(300000, '0') + "65537 2\n", options);
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(referenceOutput(1, 2, 3))));
+    EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// itemlife end to end: its fixed text, and what it does when one of its two objects
-// cannot be created (a failure injected by a preloaded allocator).
+// itemlife end to end: its fixed text on a terminal, and what it does when one of its
+// two objects cannot be created (a failure injected by a preloaded allocator). Its text
+// whatever it is given is a row of the shared conditions table.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 
 #include "items/item.h"
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/lineEnds.h"
+#include "support/posix/dialogue.h"
+#include "support/posix/runner.h"
 
 namespace {
 
@@ -31,42 +34,16 @@ TEST(Itemlife, TheTextIs236CharactersWithEightLineEnds) {
     EXPECT_EQ(std::count(lifeText.begin(), lifeText.end(), '\n'), 8);
 }
 
-struct plainRun {
-    const char* name;
-    std::string input;
-    inputKind stdinKind;
-    std::vector<std::string> arguments;
+// On a terminal the text arrives whole, its last line left open, without any input.
+const std::vector<dialogue> dialogues = {
+    {"TheLastLineStaysOpen", "itemlife", {expect(lifeText)}, 0},
 };
 
-// Test lists show a row by its name rather than by its bytes.
-void PrintTo(const plainRun& row, std::ostream* os) { *os << row.name; }
+class ItemlifeDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
-class ItemlifeRun : public ::testing::TestWithParam<plainRun> {};
+TEST_P(ItemlifeDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-TEST_P(ItemlifeRun, WritesTheWholeTextWhateverItIsGiven) {
-    runOptions options;
-    options.input = GetParam().stdinKind;
-    options.arguments = GetParam().arguments;
-    runResult r = runProgram(ITEMLIFE_PATH, GetParam().input, options);
-    EXPECT_EQ(r.output, lifeText);
-    EXPECT_TRUE(r.exitedWith(0)) << "status " << r.exitStatus << " signal " << r.termSignal;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ItemlifeRun,
-    ::testing::Values(plainRun{"NoInput", "", inputKind::pipe, {}},
-                      plainRun{"InputIgnored", "y\n42\n", inputKind::pipe, {}},
-                      plainRun{"ClosedInput", "", inputKind::closed, {}},
-                      plainRun{"ArgumentsIgnored", "", inputKind::pipe, {"--help", "x"}}),
-    testing_support::caseName());
-
-TEST(Itemlife, OnATerminalTheLastLineStaysOpen) {
-    programSession session(ITEMLIFE_PATH, programSession::console::terminal);
-    ASSERT_TRUE(session.started());
-    runResult r = session.finish();
-    EXPECT_EQ(r.output, lifeText);
-    EXPECT_TRUE(r.exitedWith(0));
-}
+INSTANTIATE_TEST_SUITE_P(Consoles, ItemlifeDialogue, ::testing::ValuesIn(on(consoles::terminal, dialogues)), caseName());
 
 // The plain item and the derived item have the same size (the derived one adds no
 // data), so the first allocation of that size is the item, the second the derived one.
@@ -77,22 +54,27 @@ struct failRow {
     int status;
 };
 
-void PrintTo(const failRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const failRow& row, std::ostream* os) {
+    *os << row.name << ": item allocation number " << row.occurrence << " fails, output " << shown(row.output)
+        << ", status " << row.status;
+}
 
 class ItemlifeOutOfMemory : public ::testing::TestWithParam<failRow> {};
 
 TEST_P(ItemlifeOutOfMemory, WritesNothingMoreAndEndsWithStatus1) {
+    if (!programsRunDirectly()) {
+        GTEST_SKIP() << notRunDirectly;
+    }
     runOptions options;
     // Under the sanitizer the preloaded allocator comes before its runtime, which it
     // forwards to; leaks are still looked for, also on the failure path.
     options.environment = {{"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0"},
-                           {"LD_PRELOAD", FAILNEW_PATH},
+                           {"LD_PRELOAD", FAILALLOC_PATH},
                            {"FAIL_NEW_SIZE", std::to_string(sizeof(item))},
                            {"FAIL_NEW_OCCURRENCE", std::to_string(GetParam().occurrence)}};
-    runResult r = runProgram(ITEMLIFE_PATH, "", options);
-    EXPECT_EQ(r.output, GetParam().output);
-    EXPECT_TRUE(r.exitedWith(GetParam().status))
-        << "status " << r.exitStatus << " signal " << r.termSignal;
+    runResult r = runProgram("itemlife", "", options);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(GetParam().output)));
+    EXPECT_TRUE(r.exitedWith(GetParam().status)) << describeEnd(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(

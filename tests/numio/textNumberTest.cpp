@@ -11,7 +11,7 @@
 
 #include "numio/decimalNumber.h"
 #include "numio/textNumber.h"
-#include "numtext/numberTexts.h"
+#include "support/numberTexts.h"
 #include "support/cases.h"
 
 namespace {

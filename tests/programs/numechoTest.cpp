@@ -1,10 +1,19 @@
+// numecho end to end: what the two number reads make of typed input, the values both
+// number programs agree on, what a failed read consumes, and the dialogue on a pipe and
+// a terminal.
+
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
-#include "numtext/numberTexts.h"
+#include "support/numberTexts.h"
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/lineEnds.h"
+#include "support/posix/dialogue.h"
+#include "support/posix/failedAllocations.h"
+#include "support/posix/runner.h"
 
 namespace {
 
@@ -17,11 +26,9 @@ const std::string secondPrompt = "Enter an integer value: ";
 std::string echo(const std::string& value) { return "Value entered is: " + value + "\n"; }
 
 // Everything the program writes when it echoes these two values.
-std::string dialogue(const std::string& first, const std::string& second) {
+std::string transcript(const std::string& first, const std::string& second) {
     return firstPrompt + echo(first) + secondPrompt + echo(second);
 }
-
-bool endedNormally(const runResult& r) { return r.termSignal == 0 && !r.timedOut && r.exitStatus >= 0; }
 
 // Input from a pipe, the two values echoed.
 struct echoCase {
@@ -31,12 +38,16 @@ struct echoCase {
     std::string second;
 };
 
+void PrintTo(const echoCase& c, std::ostream* os) {
+    *os << c.name << ": input " << shown(c.input) << ", echoes " << shown(c.first) << " and " << shown(c.second);
+}
+
 class NumechoEchoes : public ::testing::TestWithParam<echoCase> {};
 
 TEST_P(NumechoEchoes, BothValuesAsRead) {
-    runResult r = runProgram(NUMECHO_PATH, GetParam().input);
-    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
-    EXPECT_EQ(r.output, dialogue(GetParam().first, GetParam().second));
+    runResult r = runProgram("numecho", GetParam().input);
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(GetParam().first, GetParam().second))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 class NumechoSharedTexts : public ::testing::TestWithParam<numtext::numberText> {};
 
 TEST_P(NumechoSharedTexts, EchoTheCorrectlyRoundedValue) {
-    runResult r = runProgram(NUMECHO_PATH, GetParam().text + "\n-17\n");
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue(GetParam().written, "-17"));
+    runResult r = runProgram("numecho", GetParam().text + "\n-17\n");
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(GetParam().written, "-17"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumechoSharedTexts, ::testing::ValuesIn(numtext::sharedNumberTexts()),
@@ -128,20 +139,29 @@ struct failureCase {
     bool waitsForAnotherLine;
 };
 
+void PrintTo(const failureCase& c, std::ostream* os) {
+    *os << c.name << ": line " << shown(c.line) << (c.waitsForAnotherLine ? ", waits for another line" : "");
+}
+
+// The steps of one row: the line, the second prompt, then either another line read
+// past or the end at once.
+std::vector<dialogueStep> failedReadSteps(const failureCase& c) {
+    std::vector<dialogueStep> steps = {expect(firstPrompt), send(std::string(c.line) + "\n"),
+                                       expect(echo("0") + secondPrompt)};
+    if (c.waitsForAnotherLine) {
+        steps.push_back(expectWaiting());
+        steps.push_back(send("42\n"));  // read past, then the read fails anyway
+    }
+    steps.push_back(expect(echo("0")));
+    return steps;
+}
+
 class NumechoFailedRead : public ::testing::TestWithParam<failureCase> {};
 
 TEST_P(NumechoFailedRead, ConsumesWhatItTookAndFailsTheNextRead) {
-    programSession s(NUMECHO_PATH, programSession::console::pipe);
-    ASSERT_TRUE(s.waitFor(firstPrompt, 10s));
-    s.send(std::string(GetParam().line) + "\n");
-    ASSERT_TRUE(s.waitFor(secondPrompt, 10s)) << "seen: " << s.output();
-    if (GetParam().waitsForAnotherLine) {
-        EXPECT_TRUE(s.staysQuiet(300ms)) << "seen: " << s.output();
-        s.send("42\n");  // read past, then the read fails anyway
-    }
-    runResult r = s.finish(10s);
-    EXPECT_TRUE(endedNormally(r)) << "still waiting? seen: " << r.output;
-    EXPECT_EQ(r.output, dialogue("0", "0"));
+    // The input stays open: a second read that waited when it should not would hang
+    // here and fail at the time limit.
+    runDialogue({GetParam().name, {GetParam().name, "numecho", failedReadSteps(GetParam()), 0}, programSession::console::pipe});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,97 +187,65 @@ INSTANTIATE_TEST_SUITE_P(
                       failureCase{"ExponentSignThenLetter", "1e-x", false}),
     testing_support::caseName());
 
-TEST(Numecho, ArgumentsAreIgnored) {
-    runOptions options;
-    options.arguments = {"--help", "-5", "1e3"};
-    runResult r = runProgram(NUMECHO_PATH, "2.5\n3\n", options);
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue("2.5", "3"));
-}
-
-TEST(Numecho, ClosedStandardInputFailsBothReads) {
-    runOptions options;
-    options.input = inputKind::closed;
-    runResult r = runProgram(NUMECHO_PATH, "", options);
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue("0", "0"));
-}
-
 // A number's text has no length limit: a million digits are read and rounded.
 TEST(Numecho, MillionDigitNumber) {
     std::string digits(1000000, '9');
-    runResult r = runProgram(NUMECHO_PATH, "0." + digits + "e+1 -8\n");
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue("10", "-8"));
+    runResult r = runProgram("numecho", "0." + digits + "e+1 -8\n");
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript("10", "-8"))));
 }
-
-class NumechoOutputFailure : public ::testing::TestWithParam<outputKind> {};
-
-TEST_P(NumechoOutputFailure, EndsNormally) {
-    runOptions options;
-    options.output = GetParam();
-    runResult r = runProgram(NUMECHO_PATH, "1.5\n2\n", options);
-    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
-}
-
-INSTANTIATE_TEST_SUITE_P(Outputs, NumechoOutputFailure,
-                         ::testing::Values(outputKind::devFull, outputKind::closedPipe, outputKind::closed));
 
 // On a pipe and at a terminal: each prompt is visible while the program waits, blank
 // lines are passed over without a new prompt, and a line that holds both numbers
 // answers both prompts without waiting.
-class NumechoConsole : public ::testing::TestWithParam<programSession::console> {};
+const std::vector<dialogue> dialogues = {
+    {"PromptsArriveBeforeInput",
+     "numecho",
+     {expect(firstPrompt), expectWaiting(), send("   \n\n"), expectWaiting(), send("2.5\n"),
+      expect(echo("2.5") + secondPrompt), expectWaiting(), send("-9\n"), expect(echo("-9"))},
+     0},
+    {"OneLineAnswersBothPrompts",
+     "numecho",
+     // No more input and the input left open: the second read must not wait.
+     {expect(firstPrompt), send("3.5 7\n"), expect(echo("3.5") + secondPrompt + echo("7"))},
+     0},
+    {"EndOfInputAtTheFirstPrompt", "numecho", {expect(firstPrompt), endInput(), expect(echo("0") + secondPrompt + echo("0"))}, 0},
+};
 
-TEST_P(NumechoConsole, PromptsArriveBeforeInput) {
-    programSession s(NUMECHO_PATH, GetParam());
-    ASSERT_TRUE(s.started());
-    ASSERT_TRUE(s.waitFor(firstPrompt, 10s)) << "seen: " << s.output();
-    EXPECT_TRUE(s.staysQuiet(200ms));
-    s.send("   \n\n");
-    EXPECT_TRUE(s.staysQuiet(200ms));
-    EXPECT_EQ(s.output(), firstPrompt);
-    s.send("2.5\n");
-    ASSERT_TRUE(s.waitFor(firstPrompt + echo("2.5") + secondPrompt, 10s)) << "seen: " << s.output();
-    EXPECT_TRUE(s.staysQuiet(200ms));
-    s.send("-9\n");
-    runResult r = s.finish();
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue("2.5", "-9"));
-}
+const std::vector<dialogue> echoed = {
+    {"PersonSeesTheirAnswersAfterThePrompts",
+     "numecho",
+     {expect(firstPrompt), send("6.02e23\n"), expect("6.02e23\n" + echo("6.02e+023") + secondPrompt),
+      send("99999999999\n"), expect("99999999999\n" + echo("1215752191"))},
+     0,
+     true},
+};
 
-TEST_P(NumechoConsole, OneLineAnswersBothPrompts) {
-    programSession s(NUMECHO_PATH, GetParam());
-    ASSERT_TRUE(s.waitFor(firstPrompt, 10s));
-    s.send("3.5 7\n");
-    runResult r = s.finish(10s);  // no more input: the second read must not wait
-    EXPECT_TRUE(endedNormally(r)) << "seen: " << r.output;
-    EXPECT_EQ(r.output, dialogue("3.5", "7"));
-}
+class NumechoDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
-TEST_P(NumechoConsole, EndOfInputAtTheFirstPrompt) {
-    programSession s(NUMECHO_PATH, GetParam());
-    ASSERT_TRUE(s.waitFor(firstPrompt, 10s));
-    s.endInput();
-    runResult r = s.finish(10s);
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue("0", "0"));
-}
+TEST_P(NumechoDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Consoles, NumechoConsole,
-                         ::testing::Values(programSession::console::pipe, programSession::console::terminal),
-                         [](const ::testing::TestParamInfo<programSession::console>& row) {
-                             return std::string(row.param == programSession::console::pipe ? "Pipe" : "Terminal");
-                         });
+INSTANTIATE_TEST_SUITE_P(Consoles, NumechoDialogue, ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Echo, NumechoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
 
-TEST(Numecho, PersonAtATerminalSeesTheirAnswersAfterThePrompts) {
-    programSession s(NUMECHO_PATH, programSession::console::terminal, true);
-    ASSERT_TRUE(s.waitFor(firstPrompt, 10s));
-    s.send("6.02e23\n");
-    ASSERT_TRUE(s.waitFor(secondPrompt, 10s));
-    s.send("99999999999\n");
-    runResult r = s.finish();
-    EXPECT_EQ(r.output, firstPrompt + "6.02e23\n" + echo("6.02e+023") + secondPrompt + "99999999999\n" +
-                            echo("1215752191"));
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// A long number needs no memory in proportion to its length: three million digits are
+// read and rounded under an address-space limit far below what holding them would take
+// with room to grow.
+TEST(NumechoOutOfMemory, ThreeMillionDigitsUnderASmallAddressSpace) {
+    if (const char* why = whyNoAddressLimit()) {
+        GTEST_SKIP() << why;
+    }
+    runOptions options;
+    options.addressSpaceLimit = smallAddressSpace;
+    runResult r = runProgram("numecho", "0." + std::string(3000000, '3') + " 5\n", options);
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript("0.333333", "5"))));
 }
 
 }  // namespace

@@ -1,10 +1,19 @@
+// numconv end to end: each word echoed as typed and converted, words of any bytes and
+// length, the values both number programs agree on, and the dialogue on a pipe and a
+// terminal.
+
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
-#include "numtext/numberTexts.h"
+#include "support/numberTexts.h"
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/lineEnds.h"
+#include "support/posix/dialogue.h"
+#include "support/posix/failedAllocations.h"
+#include "support/posix/runner.h"
 
 namespace {
 
@@ -17,13 +26,11 @@ const std::string secondPrompt = "Enter an integer value: ";
 std::string entry(const std::string& word) { return "Original entry: " + word + "\n"; }
 
 // Everything the program writes for these two words and what they convert to.
-std::string dialogue(const std::string& firstWord, const std::string& asDouble,
+std::string transcript(const std::string& firstWord, const std::string& asDouble,
                      const std::string& secondWord, const std::string& asLong) {
     return firstPrompt + entry(firstWord) + "After converting to double: " + asDouble + "\n" + secondPrompt +
            entry(secondWord) + "After converting to long: " + asLong + "\n";
 }
-
-bool endedNormally(const runResult& r) { return r.termSignal == 0 && !r.timedOut && r.exitStatus >= 0; }
 
 // Input from a pipe; the two words echoed and converted.
 struct conversionCase {
@@ -35,13 +42,18 @@ struct conversionCase {
     std::string asLong;
 };
 
+void PrintTo(const conversionCase& c, std::ostream* os) {
+    *os << c.name << ": input " << shown(c.input) << ", words " << shown(c.firstWord) << " -> " << shown(c.asDouble)
+        << " and " << shown(c.secondWord) << " -> " << shown(c.asLong);
+}
+
 class NumconvConverts : public ::testing::TestWithParam<conversionCase> {};
 
 TEST_P(NumconvConverts, EchoesEachWordAndItsConversion) {
     const conversionCase& c = GetParam();
-    runResult r = runProgram(NUMCONV_PATH, c.input);
-    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
-    EXPECT_EQ(r.output, dialogue(c.firstWord, c.asDouble, c.secondWord, c.asLong));
+    runResult r = runProgram("numconv", c.input);
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(c.firstWord, c.asDouble, c.secondWord, c.asLong))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,9 +122,9 @@ class NumconvSharedTexts : public ::testing::TestWithParam<numtext::numberText> 
 
 TEST_P(NumconvSharedTexts, ConvertToTheSameValueAsTheNumberRead) {
     const numtext::numberText& row = GetParam();
-    runResult r = runProgram(NUMCONV_PATH, row.text + "\n-17\n");
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue(row.text, row.written, "-17", "-17"));
+    runResult r = runProgram("numconv", row.text + "\n-17\n");
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(row.text, row.written, "-17", "-17"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumconvSharedTexts, ::testing::ValuesIn(numtext::sharedNumberTexts()),
@@ -122,104 +134,112 @@ INSTANTIATE_TEST_SUITE_P(Table, NumconvSharedTexts, ::testing::ValuesIn(numtext:
 TEST(Numconv, LongWordsAreEchoedWholeAndConverted) {
     std::string first = std::string("1.") + std::string(9998, '5');
     std::string second = std::string(99990, '0') + "4294967297" + std::string(100000, 'x');
-    runResult r = runProgram(NUMCONV_PATH, first + "\n" + second + "\n");
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue(first, "1.555556", second, "1"));
+    runResult r = runProgram("numconv", first + "\n" + second + "\n");
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(first, "1.555556", second, "1"))));
 }
 
 // A failed second read keeps a long first word intact.
 TEST(Numconv, LongFirstWordIsEchoedAgainWhenTheInputEnds) {
     std::string word = std::string(50000, '3') + "e-49999";
-    runResult r = runProgram(NUMCONV_PATH, word);
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue(word, "3.333333", word, "1431655765"));
+    runResult r = runProgram("numconv", word);
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(word, "3.333333", word, "1431655765"))));
 }
 
-TEST(Numconv, ArgumentsAreIgnored) {
-    runOptions options;
-    options.arguments = {"--help", "12"};
-    runResult r = runProgram(NUMCONV_PATH, "2.5 3\n", options);
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue("2.5", "2.5", "3", "3"));
-}
-
-TEST(Numconv, ClosedStandardInputEchoesEmptyWords) {
-    runOptions options;
-    options.input = inputKind::closed;
-    runResult r = runProgram(NUMCONV_PATH, "", options);
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue("", "0", "", "0"));
-}
-
-class NumconvOutputFailure : public ::testing::TestWithParam<outputKind> {};
-
-TEST_P(NumconvOutputFailure, EndsNormally) {
-    runOptions options;
-    options.output = GetParam();
-    runResult r = runProgram(NUMCONV_PATH, "1.5\n2\n", options);
-    EXPECT_TRUE(endedNormally(r)) << "status " << r.exitStatus << " signal " << r.termSignal;
-}
-
-INSTANTIATE_TEST_SUITE_P(Outputs, NumconvOutputFailure,
-                         ::testing::Values(outputKind::devFull, outputKind::closedPipe, outputKind::closed));
+std::string doublePart(const std::string& value) { return "After converting to double: " + value + "\n"; }
+std::string longPart(const std::string& value) { return "After converting to long: " + value + "\n"; }
 
 // On a pipe and at a terminal: each prompt is visible while the program waits, blank
 // lines are passed over without a new prompt, and a line that holds two words answers
 // both prompts without waiting.
-class NumconvConsole : public ::testing::TestWithParam<programSession::console> {};
+const std::vector<dialogue> dialogues = {
+    {"PromptsArriveBeforeInput",
+     "numconv",
+     {expect(firstPrompt), expectWaiting(), send("  \n\n"), expectWaiting(), send("abc\n"),
+      expect(entry("abc") + doublePart("0") + secondPrompt), expectWaiting(), send("\n -12x\n"),
+      expect(entry("-12x") + longPart("-12"))},
+     0},
+    {"OneLineAnswersBothPrompts",
+     "numconv",
+     // No more input and the input left open: the second read must not wait.
+     {expect(firstPrompt), send("  3.5   7  \n"),
+      expect(entry("3.5") + doublePart("3.5") + secondPrompt + entry("7") + longPart("7"))},
+     0},
+    {"EndOfInputAtTheSecondPromptRepeatsTheFirstWord",
+     "numconv",
+     {expect(firstPrompt), send("2.5e2\n"), expect(entry("2.5e2") + doublePart("250") + secondPrompt), endInput(),
+      expect(entry("2.5e2") + longPart("2"))},
+     0},
+};
 
-TEST_P(NumconvConsole, PromptsArriveBeforeInput) {
-    programSession s(NUMCONV_PATH, GetParam());
-    ASSERT_TRUE(s.started());
-    ASSERT_TRUE(s.waitFor(firstPrompt, 10s)) << "seen: " << s.output();
-    EXPECT_TRUE(s.staysQuiet(200ms));
-    s.send("  \n\n");
-    EXPECT_TRUE(s.staysQuiet(200ms));
-    EXPECT_EQ(s.output(), firstPrompt);
-    s.send("abc\n");
-    ASSERT_TRUE(s.waitFor(secondPrompt, 10s)) << "seen: " << s.output();
-    EXPECT_TRUE(s.staysQuiet(200ms));
-    s.send("\n -12x\n");
-    runResult r = s.finish();
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue("abc", "0", "-12x", "-12"));
+const std::vector<dialogue> echoed = {
+    {"PersonSeesTheirAnswersAfterThePrompts",
+     "numconv",
+     {expect(firstPrompt), send("6.02e23\n"), expect("6.02e23\n" + entry("6.02e23") + doublePart("6.02e+023") + secondPrompt),
+      send("12abc\n"), expect("12abc\n" + entry("12abc") + longPart("12"))},
+     0,
+     true},
+};
+
+class NumconvDialogue : public ::testing::TestWithParam<dialogueRun> {};
+
+TEST_P(NumconvDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Consoles, NumconvDialogue, ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Echo, NumconvDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// The line buffer cannot grow: a long line comes in parts, and no byte is lost or
+// doubled where one part ends and the next begins. The two words are echoed byte for
+// byte; the blanks before them move them across every place where a part can end.
+TEST(NumconvOutOfMemory, LineInPartsLosesNoByteOfItsWords) {
+    if (!programsRunDirectly()) {
+        GTEST_SKIP() << notRunDirectly;
+    }
+    const std::string first = "1.0123456789012345678901234567890123456789";
+    const std::string second = "-98765432109876543210987654321";  // 507048783 modulo 2^32
+    for (std::size_t blanks = 200; blanks < 560; blanks += 7) {
+        failedAllocations failing(FAILALLOC_PATH, 512);
+        runOptions options;
+        failing.addTo(options);
+        runResult r = runProgram("numconv", std::string(blanks, ' ') + first + " " + second + "\n", options);
+        EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r) << " after " << blanks << " blanks";
+        EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(first, "1.012346", second, "507048783"))))
+            << "after " << blanks << " blanks";
+        EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail, after " << blanks << " blanks";
+    }
 }
 
-TEST_P(NumconvConsole, OneLineAnswersBothPrompts) {
-    programSession s(NUMCONV_PATH, GetParam());
-    ASSERT_TRUE(s.waitFor(firstPrompt, 10s));
-    s.send("  3.5   7  \n");
-    runResult r = s.finish(10s);  // no more input: the second read must not wait
-    EXPECT_TRUE(endedNormally(r)) << "seen: " << r.output;
-    EXPECT_EQ(r.output, dialogue("3.5", "3.5", "7", "7"));
+// No memory for a word: the program writes nothing more after the prompt and ends with
+// status 1, rather than echo an empty word and report success.
+TEST(NumconvOutOfMemory, NoMemoryForTheWordEndsWithStatus1) {
+    if (!programsRunDirectly()) {
+        GTEST_SKIP() << notRunDirectly;
+    }
+    failedAllocations failing(FAILALLOC_PATH, 4096);
+    runOptions options;
+    failing.addTo(options);
+    runResult r = runProgram("numconv", std::string(100000, '7') + "\n5\n", options);
+    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(firstPrompt)));
+    EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
 }
 
-TEST_P(NumconvConsole, EndOfInputAtTheSecondPromptRepeatsTheFirstWord) {
-    programSession s(NUMCONV_PATH, GetParam());
-    ASSERT_TRUE(s.waitFor(firstPrompt, 10s));
-    s.send("2.5e2\n");
-    ASSERT_TRUE(s.waitFor(secondPrompt, 10s));
-    s.endInput();
-    runResult r = s.finish(10s);
-    EXPECT_TRUE(endedNormally(r));
-    EXPECT_EQ(r.output, dialogue("2.5e2", "250", "2.5e2", "2"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Consoles, NumconvConsole,
-                         ::testing::Values(programSession::console::pipe, programSession::console::terminal),
-                         [](const ::testing::TestParamInfo<programSession::console>& row) {
-                             return std::string(row.param == programSession::console::pipe ? "Pipe" : "Terminal");
-                         });
-
-TEST(Numconv, PersonAtATerminalSeesTheirAnswersAfterThePrompts) {
-    programSession s(NUMCONV_PATH, programSession::console::terminal, true);
-    ASSERT_TRUE(s.waitFor(firstPrompt, 10s));
-    s.send("6.02e23\n");
-    ASSERT_TRUE(s.waitFor(secondPrompt, 10s));
-    s.send("12abc\n");
-    runResult r = s.finish();
-    EXPECT_EQ(r.output, firstPrompt + "6.02e23\n" + entry("6.02e23") + "After converting to double: 6.02e+023\n" +
-                            secondPrompt + "12abc\n" + entry("12abc") + "After converting to long: 12\n");
+TEST(NumconvOutOfMemory, WordLargerThanTheAddressSpaceEndsWithStatus1) {
+    if (const char* why = whyNoAddressLimit()) {
+        GTEST_SKIP() << why;
+    }
+    runOptions options;
+    options.addressSpaceLimit = smallAddressSpace;
+    runResult r = runProgram("numconv", std::string(20u << 20, '7') + "\n5\n", options);
+    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(firstPrompt)));
 }
 
 }  // namespace

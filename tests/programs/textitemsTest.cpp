@@ -1,6 +1,6 @@
-// textitems end to end: its four lines, and the error line with status 1 when a text
-// copy or an item object cannot be allocated (failures injected by a preloaded
-// allocator).
+// textitems end to end: the error line with status 1 when a text copy or an item
+// object cannot be allocated (failures injected by a preloaded allocator). Its four
+// lines whatever it is given are rows of the shared conditions table.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 
 #include "items/textItem.h"
 #include "support/cases.h"
-#include "support/runner.h"
+#include "support/lineEnds.h"
+#include "support/posix/runner.h"
 
 namespace {
 
@@ -36,35 +37,6 @@ runOptions withEnvironment(std::vector<std::pair<std::string, std::string>> extr
     return options;
 }
 
-struct plainRun {
-    const char* name;
-    std::string input;
-    inputKind stdinKind;
-    std::vector<std::string> arguments;
-};
-
-// Test lists show a row by its name rather than by its bytes.
-void PrintTo(const plainRun& row, std::ostream* os) { *os << row.name; }
-
-class TextitemsRun : public ::testing::TestWithParam<plainRun> {};
-
-TEST_P(TextitemsRun, WritesTheFourLinesWhateverItIsGiven) {
-    runOptions options = withEnvironment({});
-    options.input = GetParam().stdinKind;
-    options.arguments = GetParam().arguments;
-    runResult r = runProgram(TEXTITEMS_PATH, GetParam().input, options);
-    EXPECT_EQ(r.output, normalOutput);
-    EXPECT_TRUE(r.exitedWith(0)) << "status " << r.exitStatus << " signal " << r.termSignal;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, TextitemsRun,
-    ::testing::Values(plainRun{"NoInput", "", inputKind::pipe, {}},
-                      plainRun{"InputIgnored", "a\nb\n", inputKind::pipe, {}},
-                      plainRun{"ClosedInput", "", inputKind::closed, {}},
-                      plainRun{"ArgumentsIgnored", "", inputKind::pipe, {"-x", "This is item B"}}),
-    testing_support::caseName());
-
 // One allocation made to fail, picked by its size and its place among those of that
 // size: the text copies are strlen + 1 bytes, the items sizeof(textItem).
 struct failRow {
@@ -74,20 +46,26 @@ struct failRow {
     std::string output;
 };
 
-void PrintTo(const failRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const failRow& row, std::ostream* os) {
+    *os << row.name << ": allocation of " << row.size << " bytes number " << row.occurrence << " fails, output "
+        << shown(row.output);
+}
 
 std::size_t copySize(const char* text) { return std::strlen(text) + 1; }
 
 class TextitemsOutOfMemory : public ::testing::TestWithParam<failRow> {};
 
 TEST_P(TextitemsOutOfMemory, EndsWithTheErrorLineAndStatus1) {
+    if (!programsRunDirectly()) {
+        GTEST_SKIP() << notRunDirectly;
+    }
     const failRow& row = GetParam();
-    runOptions options = withEnvironment({{"LD_PRELOAD", FAILNEW_PATH},
+    runOptions options = withEnvironment({{"LD_PRELOAD", FAILALLOC_PATH},
                                           {"FAIL_NEW_SIZE", std::to_string(row.size)},
                                           {"FAIL_NEW_OCCURRENCE", std::to_string(row.occurrence)}});
-    runResult r = runProgram(TEXTITEMS_PATH, "", options);
-    EXPECT_EQ(r.output, row.output);
-    EXPECT_TRUE(r.exitedWith(1)) << "status " << r.exitStatus << " signal " << r.termSignal;
+    runResult r = runProgram("textitems", "", options);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(row.output)));
+    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
 }
 
 // "This is item A" and "Another item B" have the same length: their copies are the
@@ -106,12 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
 // The injection itself must be selective, or the failures above could come from
 // anywhere: an allocation of that size that never happens fails nothing.
 TEST(TextitemsOutOfMemory, NoFailureWhenTheChosenAllocationNeverComes) {
-    runOptions options = withEnvironment({{"LD_PRELOAD", FAILNEW_PATH},
+    if (!programsRunDirectly()) {
+        GTEST_SKIP() << notRunDirectly;
+    }
+    runOptions options = withEnvironment({{"LD_PRELOAD", FAILALLOC_PATH},
                                           {"FAIL_NEW_SIZE", std::to_string(copySize("This is item A"))},
                                           {"FAIL_NEW_OCCURRENCE", "4"}});
-    runResult r = runProgram(TEXTITEMS_PATH, "", options);
-    EXPECT_EQ(r.output, normalOutput);
-    EXPECT_TRUE(r.exitedWith(0));
+    runResult r = runProgram("textitems", "", options);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(normalOutput)));
+    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
 }
 
 }  // namespace

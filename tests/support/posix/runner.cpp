@@ -1,11 +1,18 @@
-#include "support/runner.h"
+// The program runner: starts programs through the launcher, feeds their input and
+// collects their output without either side blocking the other, and reaps them.
+
+#include "support/posix/runner.h"
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -23,10 +30,22 @@ int remainingMs(clock::time_point deadline) {
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
-// In the child: a clean signal state (the test process may ignore SIGPIPE, and an
-// ignored signal would stay ignored across exec), the environment, then the program.
-[[noreturn]] void execProgram(const std::string& path, const std::vector<std::string>& arguments,
-                              const std::vector<std::pair<std::string, std::string>>& environment) {
+// The test process never dies of a write to a pipe whose reader has gone (a program that
+// exits without reading its input, or before a session's last send): such a write
+// fails with EPIPE and is dropped. Children get the default disposition back in
+// execCommand.
+void ignoreBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+// In the child: a clean signal state (the test process ignores SIGPIPE, and an ignored
+// signal would stay ignored across exec), the environment, the limit, then the command.
+[[noreturn]] void execCommand(const std::vector<std::string>& command,
+                              const std::vector<std::pair<std::string, std::string>>& environment,
+                              std::size_t addressSpaceLimit) {
     for (int s = 1; s < NSIG; ++s) {
         std::signal(s, SIG_DFL);
     }
@@ -36,14 +55,56 @@ int remainingMs(clock::time_point deadline) {
     for (const auto& [name, value] : environment) {
         setenv(name.c_str(), value.c_str(), 1);
     }
+    if (addressSpaceLimit != 0) {
+        rlimit limit{addressSpaceLimit, addressSpaceLimit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) {
+            _exit(126);
+        }
+    }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& a : arguments) {
+    for (const auto& a : command) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
+    if (!command.empty()) {
+        execvp(command[0].c_str(), argv.data());
+    }
     _exit(127);
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+const char* environmentOr(const char* name, const char* otherwise) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : otherwise;
+}
+
+programLauncher configuredLauncher() {
+    programLauncher l;
+    l.directory = environmentOr("CONSOLE_TEST_PROGRAM_DIR", CONSOLE_TEST_PROGRAM_DIR);
+    l.prefix = splitWords(environmentOr("CONSOLE_TEST_LAUNCHER", CONSOLE_TEST_LAUNCHER));
+    l.suffix = CONSOLE_TEST_EXE_SUFFIX;
+    if (const char* checker = std::getenv("CONSOLE_TEST_MEMCHECK")) {
+        l.prefix = splitWords(checker);
+        l.failureStatus = CONSOLE_TEST_MEMCHECK_STATUS;
+    }
+    return l;
+}
+
+// A launcher's report of its own errors fails the test, whatever the test checks.
+void checkLauncherStatus(const runResult& r) {
+    const programLauncher& l = launcher();
+    if (launcherInUse() && l.failureStatus >= 0 && r.termSignal == 0 && r.exitStatus == l.failureStatus) {
+        ADD_FAILURE() << "the launcher (" << l.prefix.front() << ") reported errors with status "
+                      << l.failureStatus << "; its report is on standard error";
+    }
 }
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -76,7 +137,48 @@ void reap(pid_t pid, clock::time_point deadline, runResult& result) {
 
 }  // namespace
 
-runResult runProgram(const std::string& path, const std::string& input, const runOptions& options) {
+const programLauncher& launcher() {
+    static const programLauncher l = configuredLauncher();
+    return l;
+}
+
+std::vector<std::string> programCommand(const std::string& name) {
+    std::vector<std::string> command = launcher().prefix;
+    command.push_back(launcher().directory + "/" + name + launcher().suffix);
+    return command;
+}
+
+bool programsAreNative() {
+    return std::string(CONSOLE_TEST_LAUNCHER).empty() && std::string(CONSOLE_TEST_EXE_SUFFIX).empty();
+}
+
+bool launcherInUse() { return !launcher().prefix.empty(); }
+
+bool programsRunDirectly() { return programsAreNative() && !launcherInUse(); }
+
+bool hugeInputsSkipped() { return std::getenv("CONSOLE_TEST_MEMCHECK") != nullptr; }
+
+std::string describeEnd(const runResult& r) {
+    std::ostringstream text;
+    if (r.timedOut) {
+        text << "killed after the time limit";
+    } else if (r.termSignal != 0) {
+        text << "ended by signal " << r.termSignal;
+    } else {
+        text << "exit status " << r.exitStatus;
+    }
+    return text.str();
+}
+
+runResult runProgram(const std::string& name, const std::string& input, const runOptions& options) {
+    runResult r = runCommand(programCommand(name), input, options);
+    checkLauncherStatus(r);
+    return r;
+}
+
+runResult runCommand(const std::vector<std::string>& command, const std::string& input,
+                     const runOptions& options) {
+    ignoreBrokenPipes();
     runResult result;
     int inPipe[2] = {-1, -1};
     int outPipe[2] = {-1, -1};
@@ -94,6 +196,14 @@ runResult runProgram(const std::string& path, const std::string& input, const ru
     }
 
     pid_t pid = fork();
+    if (pid < 0) {
+        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        return result;
+    }
     if (pid == 0) {
         if (options.input == inputKind::pipe) {
             dup2(inPipe[0], STDIN_FILENO);
@@ -121,7 +231,9 @@ runResult runProgram(const std::string& path, const std::string& input, const ru
                 close(STDOUT_FILENO);
                 break;
         }
-        execProgram(path, options.arguments, options.environment);
+        std::vector<std::string> full = command;
+        full.insert(full.end(), options.arguments.begin(), options.arguments.end());
+        execCommand(full, options.environment, options.addressSpaceLimit);
     }
 
     if (inPipe[0] >= 0) {
@@ -198,9 +310,11 @@ runResult runProgram(const std::string& path, const std::string& input, const ru
 // ---------------------------------------------------------------------------
 // programSession
 
-programSession::programSession(const std::string& path, console kind, bool echo,
+programSession::programSession(const std::string& name, console kind, bool echo,
                                std::vector<std::pair<std::string, std::string>> environment)
     : kind_(kind) {
+    ignoreBrokenPipes();
+    const std::vector<std::string> command = programCommand(name);
     if (kind == console::terminal) {
         termios settings{};
         cfmakeraw(&settings);
@@ -217,13 +331,18 @@ programSession::programSession(const std::string& path, console kind, bool echo,
         int master = -1;
         pid_ = forkpty(&master, nullptr, &settings, nullptr);
         if (pid_ == 0) {
-            execProgram(path, {}, environment);
+            execCommand(command, environment, 0);
         }
         inFd_ = outFd_ = master;
     } else {
         int inPipe[2];
         int outPipe[2];
-        if (pipe(inPipe) != 0 || pipe(outPipe) != 0) {
+        if (pipe(inPipe) != 0) {
+            return;
+        }
+        if (pipe(outPipe) != 0) {
+            close(inPipe[0]);
+            close(inPipe[1]);
             return;
         }
         pid_ = fork();
@@ -234,7 +353,7 @@ programSession::programSession(const std::string& path, console kind, bool echo,
             close(inPipe[1]);
             close(outPipe[0]);
             close(outPipe[1]);
-            execProgram(path, {}, environment);
+            execCommand(command, environment, 0);
         }
         close(inPipe[0]);
         close(outPipe[1]);
@@ -244,7 +363,7 @@ programSession::programSession(const std::string& path, console kind, bool echo,
 }
 
 programSession::~programSession() {
-    if (pid_ > 0) {
+    if (pid_ > 0 && !exited_) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == 0) {
             kill(pid_, SIGKILL);
@@ -260,7 +379,7 @@ programSession::~programSession() {
 }
 
 bool programSession::readSome(milliseconds timeout) {
-    if (outputEnded_) {
+    if (outputEnded_ || outFd_ < 0) {
         return false;
     }
     pollfd p{outFd_, POLLIN, 0};
@@ -292,28 +411,51 @@ bool programSession::waitFor(const std::string& text, milliseconds timeout) {
     return true;
 }
 
+bool programSession::waitForSize(std::size_t size, milliseconds timeout) {
+    const auto deadline = clock::now() + timeout;
+    while (output_.size() < size) {
+        if (outputEnded_ || clock::now() >= deadline) {
+            return false;
+        }
+        readSome(milliseconds(remainingMs(deadline)));
+    }
+    return true;
+}
+
+bool programSession::stillRunning() {
+    if (exited_ || pid_ <= 0) {
+        return false;
+    }
+    pid_t r = waitpid(pid_, &exitWaitStatus_, WNOHANG);
+    if (r == pid_) {
+        exited_ = true;
+        return false;
+    }
+    return r == 0;
+}
+
 bool programSession::staysQuiet(milliseconds quiet) {
     const auto deadline = clock::now() + quiet;
-    std::size_t before = output_.size();
+    const std::size_t before = output_.size();
     while (clock::now() < deadline && !outputEnded_) {
         readSome(milliseconds(remainingMs(deadline)));
         if (output_.size() != before) {
             return false;
         }
     }
-    return output_.size() == before;
+    return output_.size() == before && !outputEnded_ && stillRunning();
 }
 
 void programSession::send(const std::string& bytes) {
     std::size_t sent = 0;
-    while (sent < bytes.size()) {
+    while (inFd_ >= 0 && sent < bytes.size()) {
         ssize_t n = write(inFd_, bytes.data() + sent, bytes.size() - sent);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
-            return;
+            return;  // the program is gone or stopped reading: nothing more to deliver
         }
     }
 }
@@ -334,10 +476,17 @@ runResult programSession::finish(milliseconds timeout) {
         readSome(milliseconds(remainingMs(deadline)));
     }
     result.output = output_;
-    if (pid_ > 0) {
+    if (exited_) {
+        if (WIFEXITED(exitWaitStatus_)) {
+            result.exitStatus = WEXITSTATUS(exitWaitStatus_);
+        } else if (WIFSIGNALED(exitWaitStatus_)) {
+            result.termSignal = WTERMSIG(exitWaitStatus_);
+        }
+    } else if (pid_ > 0) {
         reap(pid_, deadline, result);
-        pid_ = -1;
+        exited_ = true;
     }
+    checkLauncherStatus(result);
     return result;
 }
 
