@@ -24,8 +24,10 @@ add_windows_unit_test(textBufferTest SOURCES console/textBufferTest.cpp LIBS con
 add_windows_unit_test(itemsPlainTest SOURCES items/ringTest.cpp LIBS itemsPlain)
 add_windows_unit_test(itemsTextTest
   SOURCES items/ringTest.cpp items/textItemTest.cpp items/arrayAllocations.cpp LIBS itemsText)
+add_windows_unit_test(errorReportTest SOURCES items/errorReportTest.cpp LIBS errorReport)
 add_windows_unit_test(formatTest SOURCES numio/formatTest.cpp LIBS numio)
-add_windows_unit_test(textNumberTest SOURCES numtext/textNumberTest.cpp LIBS numio)
+add_windows_unit_test(decimalNumberTest SOURCES numio/decimalNumberTest.cpp LIBS numio)
+add_windows_unit_test(textNumberTest SOURCES numio/textNumberTest.cpp LIBS numio)
 
 # Drives the error reporter from its command line; the CI script checks its exact bytes
 # and exit statuses under wine.
