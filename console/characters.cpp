@@ -33,9 +33,7 @@ constexpr word inRange(word w, unsigned low, unsigned high) {
 }
 
 // The top bit of each whitespace byte of w.
-constexpr word whitespaceBytes(word w) {
-    return inRange(w, '\t', '\r') | inRange(w, ' ', ' ');
-}
+constexpr word whitespaceBytes(word w) { return inRange(w, '\t', '\r') | inRange(w, ' ', ' '); }
 
 constexpr word digitBytes(word w) { return inRange(w, '0', '9'); }
 

@@ -19,9 +19,14 @@ constexpr int standardOutput = 1;
 // ---------------------------------------------------------------------------
 // outputStream
 
+// The buffer is left uninitialised: only its first used_ bytes are ever read, and each of
+// them is written first. Clearing 8 KB for every stream would cost a write per byte for
+// nothing.
+// cppcheck-suppress uninitMemberVar ; buffer_, see above
 outputStream::outputStream(int fd, bool crlfText)
     : outputStream(fd, consoleSystem::isConsole(fd), crlfText) {}
 
+// cppcheck-suppress uninitMemberVar ; buffer_, see above
 outputStream::outputStream(int fd, bool lineBuffered, bool crlfText)
     : fd_(fd), lineBuffered_(lineBuffered), crlfText_(crlfText) {}
 
@@ -73,6 +78,10 @@ void outputStream::append(const char* text, std::size_t length) {
 // ---------------------------------------------------------------------------
 // inputStream
 
+// The inline line and the chunk are left uninitialised: only the bytes below lineLength_
+// and chunkLength_ are read, each written first. Clearing the 64 KB chunk would touch
+// sixteen pages at every start, most of which a short input never reaches.
+// cppcheck-suppress uninitMemberVar ; inlineLine_ and chunk_, see above
 inputStream::inputStream(int fd, outputStream* tied, bool crlfText)
     : fd_(fd), tied_(tied), crlfText_(crlfText), line_(inlineLine_) {}
 
@@ -234,7 +243,8 @@ std::size_t inputStream::keepLineBytes(char* to, const char* from, std::size_t l
     const char* end = from + length;
     char* out = to;
     while (from < end) {
-        const void* cr = std::memchr(from, textMode::carriageReturn, static_cast<std::size_t>(end - from));
+        const void* cr =
+            std::memchr(from, textMode::carriageReturn, static_cast<std::size_t>(end - from));
         const char* stop = cr != nullptr ? static_cast<const char*>(cr) : end;
         std::size_t run = static_cast<std::size_t>(stop - from);
         std::memmove(out, from, run);
@@ -274,14 +284,16 @@ bool inputStream::readIntoLine() {
     }
     const void* end = std::memchr(start, textMode::lineEnd, length);
     const std::size_t segment =
-        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start) + 1 : length;
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start) + 1
+                       : length;
     chunkPos_ = 0;
     chunkLength_ = length - segment;
     std::memcpy(chunk_, start + segment, chunkLength_);
     if (!discarding_) {
         const void* zero = std::memchr(start, '\0', segment);
         const std::size_t keep =
-            zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : segment;
+            zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start)
+                            : segment;
         lineLength_ += keepLineBytes(start, start, keep);
         discarding_ = zero != nullptr;
     }

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 
 #include "console/system.h"
 
@@ -88,7 +88,8 @@ void adviseGrownBuffer(void* block, std::size_t length) {
         return;
     }
     const auto start = reinterpret_cast<std::uintptr_t>(block) & ~(pageSize - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(block) + length + pageSize - 1) & ~(pageSize - 1);
+    const auto end =
+        (reinterpret_cast<std::uintptr_t>(block) + length + pageSize - 1) & ~(pageSize - 1);
     (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #else
     (void)block;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -13,7 +14,9 @@
 
 namespace {
 
-bool modelWhitespace(unsigned char c) { return c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32; }
+bool modelWhitespace(unsigned char c) {
+    return c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32;
+}
 bool modelDigit(unsigned char c) { return c >= 48 && c <= 57; }
 
 TEST(Characters, DigitsAreExactlyZeroToNine) {
@@ -62,12 +65,14 @@ TEST(Characters, ScannersStopAtTheFirstByteOutsideTheRun) {
             for (std::size_t offset = 0; offset < 8; ++offset) {
                 for (std::size_t at = 0; at <= length; at += (at < 40 ? 1 : 7)) {
                     for (int b = 0; b < 256; ++b) {
-                        std::string text = std::string(offset, 'x') + runWith(s, length, at, static_cast<unsigned char>(b));
+                        std::string text = std::string(offset, 'x') +
+                                           runWith(s, length, at, static_cast<unsigned char>(b));
                         const char* begin = text.data() + offset;
                         const char* got = s.scan(begin, text.data() + text.size());
                         std::size_t expected = modelScan(s, text, offset);
                         ASSERT_EQ(static_cast<std::size_t>(got - text.data()), expected)
-                            << s.name << ": byte " << b << " at " << at << " of " << length << ", offset " << offset;
+                            << s.name << ": byte " << b << " at " << at << " of " << length
+                            << ", offset " << offset;
                     }
                 }
             }
@@ -77,17 +82,20 @@ TEST(Characters, ScannersStopAtTheFirstByteOutsideTheRun) {
 
 TEST(Characters, ScannersOnRandomMixturesStopWhereTheLoopStops) {
     std::mt19937 random(99);
-    const std::string alphabet = std::string(" \t\n\v\f\r0123456789ax\x80\xff\x08\x0e\x1f!/:") + '\0';
+    const std::string alphabet =
+        std::string(" \t\n\v\f\r0123456789ax\x80\xff\x08\x0e\x1f!/:") + '\0';
     for (int round = 0; round < 20000; ++round) {
         std::string text(random() % 100, ' ');
-        for (char& c : text) {
-            // Mostly one class, so that runs are long enough to cross words.
-            c = random() % 8 == 0 ? alphabet[random() % alphabet.size()] : alphabet[static_cast<std::size_t>(round) % alphabet.size()];
-        }
+        // Mostly one class, so that runs are long enough to cross words.
+        std::generate(text.begin(), text.end(), [&] {
+            return random() % 8 == 0 ? alphabet[random() % alphabet.size()]
+                                     : alphabet[static_cast<std::size_t>(round) % alphabet.size()];
+        });
         std::size_t from = text.empty() ? 0 : random() % text.size();
         for (const scanner& s : scanners) {
             const char* got = s.scan(text.data() + from, text.data() + text.size());
-            ASSERT_EQ(static_cast<std::size_t>(got - text.data()), modelScan(s, text, from)) << s.name;
+            ASSERT_EQ(static_cast<std::size_t>(got - text.data()), modelScan(s, text, from))
+                << s.name;
         }
     }
 }
@@ -95,7 +103,8 @@ TEST(Characters, ScannersOnRandomMixturesStopWhereTheLoopStops) {
 // value * 10 + digit, one digit at a time, modulo 2^32.
 std::uint32_t modelAccumulate(std::uint32_t value, const std::string& digits) {
     for (char c : digits) {
-        value = static_cast<std::uint32_t>((std::uint64_t{value} * 10 + static_cast<unsigned>(c - '0')) % (1ull << 32));
+        value = static_cast<std::uint32_t>(
+            (std::uint64_t{value} * 10 + static_cast<unsigned>(c - '0')) % (1ull << 32));
     }
     return value;
 }
@@ -104,9 +113,8 @@ TEST(Characters, AccumulationWrapsModuloTwoToThe32AndSplitsAnywhere) {
     std::mt19937 random(5);
     for (int round = 0; round < 5000; ++round) {
         std::string digits(random() % 90, '0');
-        for (char& c : digits) {
-            c = static_cast<char>('0' + random() % 10);
-        }
+        std::generate(digits.begin(), digits.end(),
+                      [&random] { return static_cast<char>('0' + random() % 10); });
         const std::uint32_t start = round % 3 == 0 ? 0u : static_cast<std::uint32_t>(random());
         const std::uint32_t expected = modelAccumulate(start, digits);
         const char* begin = digits.data();
@@ -114,7 +122,9 @@ TEST(Characters, AccumulationWrapsModuloTwoToThe32AndSplitsAnywhere) {
         ASSERT_EQ(accumulateWrapping(start, begin, end), expected) << digits;
         // The same run fed in two spans, cut at a random place.
         const std::size_t cut = digits.empty() ? 0 : random() % (digits.size() + 1);
-        ASSERT_EQ(accumulateWrapping(accumulateWrapping(start, begin, begin + cut), begin + cut, end), expected)
+        ASSERT_EQ(
+            accumulateWrapping(accumulateWrapping(start, begin, begin + cut), begin + cut, end),
+            expected)
             << digits << " cut at " << cut;
     }
 }
@@ -135,7 +145,9 @@ TEST(Characters, AccumulationOfKnownValues) {
         {"9999999999999999", static_cast<std::uint32_t>(9999999999999999ull % (1ull << 32))},
     };
     for (const row& r : rows) {
-        EXPECT_EQ(accumulateWrapping(0, r.digits.data(), r.digits.data() + r.digits.size()), r.value) << r.digits;
+        EXPECT_EQ(accumulateWrapping(0, r.digits.data(), r.digits.data() + r.digits.size()),
+                  r.value)
+            << r.digits;
     }
     EXPECT_EQ(signedWrapping(2147483648u, false), INT32_MIN);
     EXPECT_EQ(signedWrapping(2147483648u, true), INT32_MIN);

@@ -126,8 +126,13 @@ class InputWords : public ::testing::TestWithParam<wordCase> {};
 
 TEST_P(InputWords, ReadsAsExpected) { EXPECT_EQ(wordsOf(GetParam().input), GetParam().expected); }
 
-TEST_P(InputWords, ReadsTheSameWithSpans) { EXPECT_EQ(spanWordsOf(GetParam().input), GetParam().expected); }
+TEST_P(InputWords, ReadsTheSameWithSpans) {
+    EXPECT_EQ(spanWordsOf(GetParam().input), GetParam().expected);
+}
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, InputWords,
     ::testing::Values(
@@ -143,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         wordCase{"OnlyWhitespace", " \n\t\n", {}},
         wordCase{"Empty", "", {}}),
     testing_support::caseName());
+// clang-format on
 
 TEST(InputStream, EndOfInputSetsFailedAndAtEnd) {
     pipeInput source("");
@@ -227,7 +233,10 @@ TEST(InputStream, ReadFlushesTiedOutputBeforeTakingInput) {
     inputStream in(source.readFd(), &prompt, false);
     prompt.write("Prompt: ");
     EXPECT_EQ(readAvailable(out[0], 50), "");  // fully buffered until the read
-    std::thread reader([&] { EXPECT_TRUE(in.startRead()); EXPECT_EQ(in.peek(), 'k'); });
+    std::thread reader([&] {
+        EXPECT_TRUE(in.startRead());
+        EXPECT_EQ(in.peek(), 'k');
+    });
     EXPECT_EQ(readAvailable(out[0], 2000), "Prompt: ");  // visible while the reader waits
     ASSERT_EQ(write(source.writeFd(), "k\n", 2), 2);
     reader.join();
@@ -300,12 +309,14 @@ TEST(OutputStream, LargeWritesArriveIntactAndInOrder) {
     std::thread reader([&] {
         char buffer[65536];
         ssize_t n;
-        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) got.append(buffer, static_cast<std::size_t>(n));
+        while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+            got.append(buffer, static_cast<std::size_t>(n));
     });
     {
         outputStream out(fds[1], false, false);
         for (int i = 0; i < 2000; ++i) {
-            std::string piece(static_cast<std::size_t>(i * 7 % 20000), static_cast<char>('a' + i % 26));
+            std::string piece(static_cast<std::size_t>(i * 7 % 20000),
+                              static_cast<char>('a' + i % 26));
             piece += std::to_string(i);
             out.write(piece.data(), piece.size());
             out.put('\n');
@@ -321,7 +332,7 @@ TEST(OutputStream, LargeWritesArriveIntactAndInOrder) {
 // The rules of a CR LF platform, switched on by hand: a Windows build turns them on
 // by default.
 TEST(TextMode, CrLfInputDropsCarriageReturnsAndStopsAtTheEndMark) {
-    EXPECT_EQ(wordsOf("a\r\nb\rc\r\n\x1a" "d e\n", true), (words{"a", "bc"}));
+    EXPECT_EQ(wordsOf("a\r\nb\rc\r\n\032d e\n", true), (words{"a", "bc"}));
     EXPECT_EQ(wordsOf("x y\x1az\n", true), (words{"x", "y"}));
     EXPECT_EQ(wordsOf("a\r\nb\x1a", false), (words{"a", "b\x1a"}));  // CR is only whitespace here
 }
@@ -358,7 +369,8 @@ TEST(LongLines, WordsAroundAndAfterALongLineAreIntact) {
     const std::string longWord = patterned(300000, 1);
     const std::string second = patterned(70000, 2);
     // Short lines after the long one arrive in the same reads as its end.
-    std::string input = "a " + longWord + " " + second + "\nb c\nd\n" + std::string(5000, ' ') + "e\n";
+    std::string input =
+        "a " + longWord + " " + second + "\nb c\nd\n" + std::string(5000, ' ') + "e\n";
     const words expected{"a", longWord, second, "b", "c", "d", "e"};
     EXPECT_EQ(wordsOf(input), expected);
     EXPECT_EQ(spanWordsOf(input), expected);
@@ -387,7 +399,8 @@ TEST(LongLines, LongRunOfWhitespaceBeforeAWord) {
     for (std::size_t i = 0; i < 400000; ++i) {
         blanks += " \t\v\f\r"[i % 5];
     }
-    EXPECT_EQ(spanWordsOf(blanks + "y" + blanks + "n\n" + blanks + "\n\n" + blanks), (words{"y", "n"}));
+    EXPECT_EQ(spanWordsOf(blanks + "y" + blanks + "n\n" + blanks + "\n\n" + blanks),
+              (words{"y", "n"}));
     EXPECT_EQ(wordsOf(blanks + std::string("\0y\nq", 4)), (words{"q"}));
 }
 
@@ -433,9 +446,9 @@ TEST(SpanReads, RunsContinueAcrossACutLine) {
 struct integerCase {
     const char* name;
     std::string input;
-    bool read;           // whether the first read succeeds
+    bool read;            // whether the first read succeeds
     std::uint32_t value;  // its value, or what stays in the variable when it fails
-    int next;            // the byte the next peek sees, or endOfInput
+    int next;             // the byte the next peek sees, or endOfInput
 };
 
 class WrappingInteger : public ::testing::TestWithParam<integerCase> {};
@@ -451,6 +464,7 @@ TEST_P(WrappingInteger, ReadsSignAndDigitsModuloTwoToThe32) {
     EXPECT_EQ(in.peek(), row.next);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, WrappingInteger,
     ::testing::Values(
@@ -473,6 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
         integerCase{"Hexadecimal", "0x1F\n", true, 0u, 'x'},
         integerCase{"Empty", "", false, 0u, inputStream::endOfInput}),
     testing_support::caseName());
+// clang-format on
 
 TEST(WrappingIntegerStream, FailedStreamStoresNothingButStillSkips) {
     pipeInput source("abc\n \n 5 6\n");
@@ -522,19 +537,21 @@ TEST_P(EndMark, InputEndsAtTheFirstMark) {
     EXPECT_EQ(spanWordsOf(GetParam().input, true), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, EndMark,
     ::testing::Values(
         endMarkCase{"AfterAZeroByte", std::string("a\0\x1a\nb\n", 6), {"a"}},
         endMarkCase{"AfterAZeroByteAtLineStart", std::string("\0\x1a\ny\n", 5), {}},
         endMarkCase{"AfterAZeroByteOnALaterLine", std::string("p\nq\0zz\x1a\nr\n", 10), {"p", "q"}},
-        endMarkCase{"InMidWord", "ab\x1a" "cd\n", {"ab"}},
-        endMarkCase{"AtLineStart", "x\r\n\x1a" "y\r\n", {"x"}},
-        endMarkCase{"FirstByte", "\x1a" "abc", {}},
+        endMarkCase{"InMidWord", "ab\032cd\n", {"ab"}},
+        endMarkCase{"AtLineStart", "x\r\n\032y\r\n", {"x"}},
+        endMarkCase{"FirstByte", "\032abc", {}},
         endMarkCase{"InsideALongLine", patterned(200000, 5) + "\x1a" + "tail\n", {patterned(200000, 5)}},
         endMarkCase{"AfterZeroInALongLine", patterned(100000, 6) + std::string("\0", 1) + patterned(100000, 7) + "\x1a\nq\n",
                     {patterned(100000, 6)}}),
     testing_support::caseName());
+// clang-format on
 
 TEST(EndMarkStream, NoWaitAndNothingReadAfterTheMark) {
     // The writer stays open: a stream that read on after the mark would wait here.

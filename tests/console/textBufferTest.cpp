@@ -73,7 +73,8 @@ struct failingAllocation {
         return std::realloc(block, size);
     }
 
-    failingAllocation(int successes) {
+    // Starts a count: `successes` calls succeed from now on, then every one fails.
+    static void allow(int successes) {
         allowed = successes;
         calls = 0;
     }
@@ -81,7 +82,7 @@ struct failingAllocation {
 
 TEST(TextBuffer, FailedGrowthKeepsTheTextAndIsNeverRetried) {
     for (int successes : {0, 1, 3}) {
-        failingAllocation allocation(successes);
+        failingAllocation::allow(successes);
         textBuffer buffer(failingAllocation::grow);
         std::string kept;
         // Fill up to the growth that fails.
@@ -99,14 +100,15 @@ TEST(TextBuffer, FailedGrowthKeepsTheTextAndIsNeverRetried) {
         }
         EXPECT_FALSE(buffer.append("", 0));
         EXPECT_FALSE(buffer.append("more", 4));
-        EXPECT_EQ(failingAllocation::calls, successes + 1) << "after " << successes << " successful growths";
+        EXPECT_EQ(failingAllocation::calls, successes + 1)
+            << "after " << successes << " successful growths";
         EXPECT_EQ(std::string(buffer.text()), kept);
         EXPECT_EQ(buffer.length(), kept.size());
     }
 }
 
 TEST(TextBuffer, FailedStateTravelsWithTheTextInASwap) {
-    failingAllocation allocation(0);
+    failingAllocation::allow(0);
     textBuffer failed(failingAllocation::grow);
     EXPECT_FALSE(failed.append('a'));
     textBuffer fresh;

@@ -34,7 +34,8 @@ struct lineRow {
 
 // Test lists show a row by its name rather than by its bytes.
 void PrintTo(const lineRow& row, std::ostream* os) {
-    *os << row.name << ": code " << row.code << ", message " << shown(row.message) << ", line " << shown(row.line);
+    *os << row.name << ": code " << row.code << ", message " << shown(row.message) << ", line "
+        << shown(row.line);
 }
 
 class ErrorLine : public ::testing::TestWithParam<lineRow> {};
@@ -48,6 +49,9 @@ TEST_P(ErrorLine, FormatsOrRefuses) {
 
 const std::string longest(243, 'm');  // with a one-digit code, the line is 255
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ErrorLine,
     ::testing::Values(
@@ -66,11 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
         lineRow{"OneTooLongNegative", -3, longest, ""},
         lineRow{"FarTooLong", 1, std::string(5000, 'm'), ""}),
     testing_support::caseName());
+// clang-format on
 
 TEST(ErrorReport, BuiltInMessages) {
     EXPECT_STREQ(builtInMessage(ERR_NO_MEMORY), "Out of memory");
     EXPECT_STREQ(builtInMessage(ERR_WINDOW_CLASS), "Window class not initialized");
-    for (std::int16_t code : std::initializer_list<std::int16_t>{0, 3, 7, -1, -3, 256, 257, INT16_MIN, INT16_MAX}) {
+    for (std::int16_t code :
+         std::initializer_list<std::int16_t>{0, 3, 7, -1, -3, 256, 257, INT16_MIN, INT16_MAX}) {
         EXPECT_STREQ(builtInMessage(code), "Unknown cause") << code;
     }
 }

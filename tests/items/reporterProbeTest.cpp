@@ -23,7 +23,8 @@ struct runRow {
 };
 
 void PrintTo(const runRow& row, std::ostream* os) {
-    *os << row.name << ": steps " << shown(row.steps) << ", output " << shown(row.output) << ", status " << row.status;
+    *os << row.name << ": steps " << shown(row.steps) << ", output " << shown(row.output)
+        << ", status " << row.status;
 }
 
 class ReporterRun : public ::testing::TestWithParam<runRow> {};
@@ -39,6 +40,9 @@ TEST_P(ReporterRun, WritesAndEnds) {
 
 const std::string earlier = "written earlier\n";
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ReporterRun,
     ::testing::Values(
@@ -65,5 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
         runRow{"QuietTooLongReturns", {"q=1", "x=7=300", "l=1"}, "last=7\nreturned\n", 0},
         runRow{"QuietThenLoud", {"q=1", "r=5", "q=0", "r=6"}, "\n\nERROR 6: Unknown cause\n", 6}),
     testing_support::caseName());
+// clang-format on
 
 }  // namespace

@@ -56,7 +56,7 @@ std::string checkNode(const namedNodes<Node>& nodes, const Node* node, char name
 // Follows one direction from `start` until it is back at `start`, checking each node.
 template <class Node>
 std::string walkOneWay(const namedNodes<Node>& nodes, const Node* start, bool forward,
-                              std::string& names) {
+                       std::string& names) {
     const Node* node = start;
     for (std::size_t steps = 0; steps <= nodes.size(); ++steps) {
         char name = 0;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <set>
 #include <sstream>
-#include <ostream>
 #include <string>
 
 #include "items/item.h"
@@ -64,14 +64,14 @@ public:
 
 protected:
     void SetUp() override {
-        for (auto& node : nodes) {
-            node = new testNode;
+        for (auto& slot : nodes) {
+            slot = new testNode;
         }
     }
 
     void TearDown() override {
-        for (auto& node : nodes) {
-            delete node;
+        for (item* slot : nodes) {
+            delete slot;
         }
     }
 
@@ -108,6 +108,9 @@ TEST_P(RingCase, LeavesExactlyTheExpectedRings) {
 // Test lists show a row by its name rather than by its bytes.
 void PrintTo(const ringRow& row, std::ostream* os) { *os << row.name; }
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, RingCase,
     ::testing::Values(
@@ -206,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 '0', "acb e"}),
     testing_support::caseName());
+// clang-format on
 
 // A node whose links a test sets by hand, to show that the checker sees broken rings;
 // without that the table above would prove nothing.
@@ -225,7 +229,10 @@ struct brokenRing {
 class RingChecker : public ::testing::TestWithParam<brokenRing> {};
 
 TEST_P(RingChecker, NamesTheFirstNodeWhoseNeighboursDisagree) {
-    fakeNode a, b, c, outside;
+    fakeNode a;
+    fakeNode b;
+    fakeNode c;
+    fakeNode outside;
     // A sound ring a -> b -> c -> a first.
     a.next = &b;
     b.next = &c;
@@ -241,6 +248,7 @@ TEST_P(RingChecker, NamesTheFirstNodeWhoseNeighboursDisagree) {
 
 void PrintTo(const brokenRing& row, std::ostream* os) { *os << row.name; }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, RingChecker,
     ::testing::Values(
@@ -257,5 +265,6 @@ INSTANTIATE_TEST_SUITE_P(
                    [](fakeNode& a, fakeNode&, fakeNode&, fakeNode& outside) { a.prev = &outside; },
                    "node a: prev is a node outside the set"}),
     testing_support::caseName());
+// clang-format on
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
     // The item's text matches the row, in storage of its own, made by exactly one
     // allocation (after the first `before`) of the copied characters and a
     // terminator; or no text and no allocation at all. Any earlier text is released.
-    void expectCopy(const textItem& t, std::size_t before) {
+    static void expectCopy(const textItem& t, std::size_t before) {
         const copyRow& row = GetParam();
         if (row.expected == nullptr) {
             EXPECT_EQ(t.text(), nullptr);
@@ -88,6 +88,9 @@ TEST_P(TextItemCopies, SetTextReplacesAnEarlierText) {
     expectCopy(t, 1);
 }
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, TextItemCopies,
     ::testing::Values(
@@ -107,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         copyRow{"BoundedNull", nullptr, 5, nullptr},
         copyRow{"BoundedEmpty", "", 5, ""}),
     testing_support::caseName());
+// clang-format on
 
 TEST_F(TextItem, ManyReplacementsKeepOneLiveCopy) {
     textItem t(textA);
@@ -178,6 +182,7 @@ TEST_P(TextItemSelfCopy, CopiesBeforeReleasing) {
     EXPECT_EQ(alloc::size(0), std::strlen(row.expected) + 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, TextItemSelfCopy,
     ::testing::Values(selfRow{"WholeOwnText", 0, std::nullopt, textA},
@@ -187,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       selfRow{"OwnTextLongerMax", 0, 100, textA},
                       selfRow{"OwnTerminator", 14, std::nullopt, ""}),
     testing_support::caseName());
+// clang-format on
 
 // With quiet reports a failed copy returns: the old text is gone, the item has none,
 // and the failure is recorded.
@@ -212,6 +218,7 @@ TEST_P(TextItemFailedCopy, LeavesNoTextAndRecordsOutOfMemory) {
     delete t;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, TextItemFailedCopy,
     ::testing::Values(failRow{"SetText", [](textItem*& subject) { subject->setText("Another item B"); }},
@@ -228,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   subject = new textItem("Another item B", 3);
                               }}),
     testing_support::caseName());
+// clang-format on
 
 TEST_F(TextItem, NoTextIsNotAFailure) {
     quietErrors = 1;
@@ -257,6 +265,7 @@ TEST_F(TextItem, DeletingALinkedItemReleasesItsTextAndClosesTheRing) {
 TEST_F(TextItem, TextThroughTheRingNode) {
     textItem t(textA);
     const item& node = t;
+    // cppcheck-suppress knownConditionTrueFalse ; the first call is virtual, through the base
     EXPECT_EQ(node.text(), t.text());
 }
 

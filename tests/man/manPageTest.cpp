@@ -134,7 +134,7 @@ struct programRun {
 
 struct pageCase {
     const char* name;
-    const char* program;  // the name the runner starts it by
+    const char* program;           // the name the runner starts it by
     std::vector<programRun> runs;  // together they show every text the page quotes
 };
 

@@ -2,9 +2,10 @@
 # Makes the Debian package of a built tree, unpacks it into a scratch root and checks what
 # a user gets: the six stripped programs, their compressed pages, the copyright file and
 # the changelog, and a program that runs from there.
-# Usage: packageTest.sh <cpack> <build folder> <scratch folder>
+# Usage: packageTest.sh <cpack> <build folder> <scratch folder> <static|shared>
+# (static: the programs are fully static, so the package depends on no other package)
 set -euo pipefail
-cpack=$1 build=$2 scratch=$3
+cpack=$1 build=$2 scratch=$3 linking=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
@@ -16,7 +17,11 @@ debs=("$scratch"/out/*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *libc6* ]] || fail "Depends does not come from the binaries: '$depends'"
+if [ "$linking" = static ]; then
+  [ -z "$depends" ] || fail "fully static programs, yet the package depends on '$depends'"
+else
+  [[ $depends == *libc6* ]] || fail "Depends does not come from the binaries: '$depends'"
+fi
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +28,8 @@ struct pieces {
 // Builds the description, each piece's digits fed in spans cut every `step` digits.
 decimalNumber build(const pieces& p, std::size_t step) {
     decimalNumber number;
-    auto feed = [step, &number](const std::string& digits, void (decimalNumber::*add)(const char*, const char*)) {
+    auto feed = [step, &number](const std::string& digits,
+                                void (decimalNumber::*add)(const char*, const char*)) {
         for (std::size_t i = 0; i < digits.size(); i += step) {
             const std::size_t n = digits.size() - i < step ? digits.size() - i : step;
             (number.*add)(digits.data() + i, digits.data() + i + n);
@@ -41,7 +43,8 @@ decimalNumber build(const pieces& p, std::size_t step) {
 }
 
 std::string textOf(const pieces& p) {
-    return p.integer + "." + p.fraction + "e" + (p.exponentNegative ? "-" : "+") + (p.exponent.empty() ? "0" : p.exponent);
+    return p.integer + "." + p.fraction + "e" + (p.exponentNegative ? "-" : "+") +
+           (p.exponent.empty() ? "0" : p.exponent);
 }
 
 TEST(DecimalNumber, DescribesSignificantDigitsDroppedDigitsAndExponent) {
@@ -54,6 +57,9 @@ TEST(DecimalNumber, DescribesSignificantDigitsDroppedDigitsAndExponent) {
         bool droppedNonZero;
         std::int64_t exponent;
     };
+    // Tables of cases stay one row a line, as written: the formatter would pack several
+    // rows on a line or spread one row over many.
+    // clang-format off
     const row rows[] = {
         {"Integer", {"00120", "", false, ""}, "120", 0, false, 3},
         {"FractionLeadingZeros", {"0", "000345", false, ""}, "345", 0, false, -3},
@@ -66,10 +72,13 @@ TEST(DecimalNumber, DescribesSignificantDigitsDroppedDigitsAndExponent) {
         {"ExponentSaturates", {"1", "", false, std::string(40, '9')}, "1", 0, false, 1 + exponentBound},
         {"NegativeExponentSaturates", {"1", "", true, "0000" + std::string(30, '9')}, "1", 0, false, 1 - exponentBound},
     };
+    // clang-format on
     for (const row& r : rows) {
-        for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{799}, std::size_t{100000}}) {
+        for (std::size_t step :
+             {std::size_t{1}, std::size_t{3}, std::size_t{799}, std::size_t{100000}}) {
             const decimalNumber n = build(r.number, step);
-            EXPECT_EQ(std::string(n.digits(), n.digitCount()), r.digits) << r.name << ", spans of " << step;
+            EXPECT_EQ(std::string(n.digits(), n.digitCount()), r.digits)
+                << r.name << ", spans of " << step;
             EXPECT_EQ(n.droppedCount(), r.dropped) << r.name << ", spans of " << step;
             EXPECT_EQ(n.droppedNonZero(), r.droppedNonZero) << r.name << ", spans of " << step;
             EXPECT_EQ(n.exponent(), r.exponent) << r.name << ", spans of " << step;
@@ -82,22 +91,23 @@ TEST(DecimalNumber, ConversionAgreesWithTheReferenceWhateverTheSpans) {
     std::mt19937_64 random(31);
     auto digits = [&random](std::size_t count) {
         std::string s(count, '0');
-        for (char& c : s) {
-            c = static_cast<char>('0' + random() % 10);
-        }
+        std::generate(s.begin(), s.end(),
+                      [&random] { return static_cast<char>('0' + random() % 10); });
         return s;
     };
     for (int round = 0; round < 3000; ++round) {
         pieces p;
         const std::size_t scale = round % 4 == 0 ? 1700 : 25;
         p.integer = digits(random() % scale);
-        p.fraction = std::string(random() % 5 == 0 ? random() % 400 : 0, '0') + digits(random() % scale);
+        p.fraction =
+            std::string(random() % 5 == 0 ? random() % 400 : 0, '0') + digits(random() % scale);
         p.exponentNegative = random() % 2 == 0;
         p.exponent = std::to_string(random() % 400);
         const double expected = std::strtod(textOf(p).c_str(), nullptr);
         const std::size_t step = 1 + random() % 900;
         const double got = toDouble(build(p, step));
-        ASSERT_EQ(bits(got), bits(expected)) << textOf(p).substr(0, 60) << "... in spans of " << step;
+        ASSERT_EQ(bits(got), bits(expected))
+            << textOf(p).substr(0, 60) << "... in spans of " << step;
     }
 }
 
@@ -116,11 +126,13 @@ TEST(DecimalNumber, SignAndRangeEnds) {
         {{"", std::string(400, '0') + "1", false, "8"}, 0.0},
         {{"1", "", true, std::string(30, '9')}, 0.0},
         {{"4", "94065645841246544", true, "324"}, std::numeric_limits<double>::denorm_min()},
-        {{"2", "4703282292062328", true, "324"}, std::numeric_limits<double>::denorm_min()},  // above the midpoint
-        {{"2", "4703282292062327", true, "324"}, 0.0},                                     // below it
+        {{"2", "4703282292062328", true, "324"},
+         std::numeric_limits<double>::denorm_min()},    // above the midpoint
+        {{"2", "4703282292062327", true, "324"}, 0.0},  // below it
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(bits(toDouble(build(r.number, 7))), bits(r.value)) << textOf(r.number).substr(0, 60);
+        EXPECT_EQ(bits(toDouble(build(r.number, 7))), bits(r.value))
+            << textOf(r.number).substr(0, 60);
     }
 }
 

@@ -35,8 +35,8 @@ public:
     }
 
     static std::string describe(double value) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%a (%.17g)", value, value);
+        char text[64];  // holds any text of the format: the length it returns is not needed
+        (void)std::snprintf(text, sizeof text, "%a (%.17g)", value, value);
         return text;
     }
 
@@ -207,8 +207,9 @@ TEST(formatDoubleExactness, randomValuesAroundTheFixedForm) {
     std::uniform_int_distribution<int> binaryExponent(-15, 24);
     std::uniform_int_distribution<std::uint64_t> significand(0, (std::uint64_t{1} << 53) - 1);
     for (int i = 0; i < 500000 / randomScale && !compare.tooManyMismatches(); ++i) {
-        const double value = std::ldexp(static_cast<double>(significand(random) | (std::uint64_t{1} << 52)),
-                                        binaryExponent(random) - 52);
+        const double value =
+            std::ldexp(static_cast<double>(significand(random) | (std::uint64_t{1} << 52)),
+                       binaryExponent(random) - 52);
         compare.check(i % 2 == 0 ? value : -value);
     }
 }
@@ -261,7 +262,8 @@ TEST(formatDoubleExactness, exactSevenDigitHalfwayCases) {
         for (int i = 0; i < (q < 0 ? -q : q); ++i) fiveToAbsQ *= 5;
         for (int i = 0; i < 2000; ++i) {
             double value = 0;
-            std::uint64_t odd = 2 * std::uniform_int_distribution<std::uint64_t>(1000000, 9999999)(random) + 1;
+            std::uint64_t odd =
+                2 * std::uniform_int_distribution<std::uint64_t>(1000000, 9999999)(random) + 1;
             if (q >= 1) {
                 value = std::ldexp(static_cast<double>(odd * fiveToAbsQ), q - 1);
             } else {

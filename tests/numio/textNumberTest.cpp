@@ -11,8 +11,8 @@
 
 #include "numio/decimalNumber.h"
 #include "numio/textNumber.h"
-#include "support/numberTexts.h"
 #include "support/cases.h"
+#include "support/numberTexts.h"
 
 namespace {
 
@@ -23,15 +23,16 @@ using numtext::repeated;
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 std::string describe(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g (bits %016llx)", value,
-                  static_cast<unsigned long long>(bits(value)));
+    char text[64];  // holds any text of the format: the length it returns is not needed
+    (void)std::snprintf(text, sizeof text, "%.17g (bits %016llx)", value,
+                        static_cast<unsigned long long>(bits(value)));
     return text;
 }
 
-#define EXPECT_SAME_DOUBLE(actual, expected, text)                                     \
-    EXPECT_EQ(bits(actual), bits(expected))                                            \
-        << "text \"" << (text) << "\": got " << describe(actual) << ", expected " << describe(expected)
+#define EXPECT_SAME_DOUBLE(actual, expected, text)                                \
+    EXPECT_EQ(bits(actual), bits(expected))                                       \
+        << "text \"" << (text) << "\": got " << describe(actual) << ", expected " \
+        << describe(expected)
 
 // glibc's strtod rounds correctly; on texts of the conversion's own grammar it is an
 // independent reference.
@@ -59,7 +60,8 @@ TEST_P(SharedNumberTexts, ConvertToTheCorrectlyRoundedDouble) {
     EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text);
     // The reference takes no mantissa without a digit ("." or "-.").
     if (referenceTrusted && row.text.find_first_of("0123456789") != std::string::npos) {
-        EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text) << " (the table itself is wrong)";
+        EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text)
+            << " (the table itself is wrong)";
     }
 }
 
@@ -69,7 +71,8 @@ TEST_P(SharedNumberTexts, IgnoreLeadingWhitespaceAndWhatFollows) {
     EXPECT_SAME_DOUBLE(textToDouble(text.c_str()), row.value, text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SharedNumberTexts, ::testing::ValuesIn(numtext::sharedNumberTexts()),
+INSTANTIATE_TEST_SUITE_P(Table, SharedNumberTexts,
+                         ::testing::ValuesIn(numtext::sharedNumberTexts()),
                          testing_support::caseName());
 
 // ---------------------------------------------------------------------------
@@ -87,6 +90,9 @@ TEST_P(TextToDoublePrefix, TakesTheLongestLeadingNumber) {
     EXPECT_SAME_DOUBLE(textToDouble(GetParam().text.c_str()), GetParam().value, GetParam().text);
 }
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, TextToDoublePrefix,
     ::testing::Values(
@@ -123,13 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
         doubleCase{"HighByteIsNotWhitespace", "\xa0" "5", 0.0},
         doubleCase{"HighByteEndsTheNumber", "7\xb5", 7.0}),
     testing_support::caseName());
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Texts far outside the range of a double, and exponents of many digits
 
 TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
     std::string zeros = repeated('0', 10000);
-    struct {
+    const struct {
         std::string text;
         double value;
     } rows[] = {
@@ -138,7 +145,7 @@ TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
         {std::string("1e") + zeros, 1.0},
         {std::string("5e-") + repeated('9', 400), 0.0},
         {std::string("-5e+") + repeated('9', 400), -std::numeric_limits<double>::infinity()},
-            // A mantissa whose 20,000 leading zeros cancel most of an exponent of 20,005.
+        // A mantissa whose 20,000 leading zeros cancel most of an exponent of 20,005.
         {std::string("0.") + repeated('0', 20000) + "25e20005", 25000.0},
         // An exponent past a million, cancelled as exactly by the zeros before the digits.
         {std::string("0.") + repeated('0', 1500000) + "5e1500003", 500.0},
@@ -148,10 +155,12 @@ TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
         {repeated('0', 400) + "1e-330", 0.0},
         {std::string("0.") + repeated('0', 400) + "1e+70", 0.0},
         {std::string("1") + repeated('0', 400) + "e-80", std::numeric_limits<double>::infinity()},
-        {std::string("0.") + repeated('0', 1500000) + "1e+1500500", std::numeric_limits<double>::infinity()},
+        {std::string("0.") + repeated('0', 1500000) + "1e+1500500",
+         std::numeric_limits<double>::infinity()},
     };
     for (const auto& row : rows) {
-        EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text.substr(0, 40) + "...");
+        EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value,
+                           row.text.substr(0, 40) + "...");
         if (referenceTrusted) {
             EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text.substr(0, 40) + "...");
         }
@@ -169,7 +178,7 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 std::string exactDecimal(long double value) {
     // No midpoint of two doubles has more than about 770 significant digits.
     char text[1300];
-    std::snprintf(text, sizeof text, "%.1200Le", value);
+    (void)std::snprintf(text, sizeof text, "%.1200Le", value);
     std::string s = text;
     std::size_t e = s.find('e');
     std::size_t last = s.find_last_not_of('0', e - 1);
@@ -215,6 +224,7 @@ TEST(TextToDouble, HalfwayCasesAtTheEndsOfTheRange) {
     constexpr double max = std::numeric_limits<double>::max();
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double tiny = std::numeric_limits<double>::denorm_min();
+    // clang-format off
     const neighbours cases[] = {
         {0.0, tiny},                                                  // ties to zero
         {tiny, 2 * tiny},                                             // ties up to even
@@ -227,6 +237,7 @@ TEST(TextToDouble, HalfwayCasesAtTheEndsOfTheRange) {
         {std::nextafter(max, 0.0), max},
         {max, inf},  // halfway to 2^1024 rounds to infinity
     };
+    // clang-format on
     for (const neighbours& n : cases) {
         checkHalfway(n);
     }
@@ -237,6 +248,7 @@ TEST(TextToDouble, HalfwayCasesAtTheEndsOfTheRange) {
 // non-zero digit past the cut rounds up; one just below the midpoint, whose deciding
 // nines run on past the cut, rounds down.
 TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
+    // clang-format off
     const neighbours cases[] = {
         {1.0, std::nextafter(1.0, 2.0)},
         {9007199254740992.0, 9007199254740994.0},
@@ -246,8 +258,10 @@ TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
         {std::numeric_limits<double>::denorm_min(), 2 * std::numeric_limits<double>::denorm_min()},
         {std::nextafter(std::numeric_limits<double>::max(), 0.0), std::numeric_limits<double>::max()},
     };
+    // clang-format on
     for (const neighbours& n : cases) {
-        const std::string exact = exactDecimal(static_cast<long double>(n.low) / 2 + static_cast<long double>(n.high) / 2);
+        const std::string exact = exactDecimal(static_cast<long double>(n.low) / 2 +
+                                               static_cast<long double>(n.high) / 2);
         const std::size_t e = exact.find('e');
         const std::string mantissa = exact.substr(0, e);  // "d.ddd..."
         const std::string exponent = exact.substr(e);
@@ -264,12 +278,15 @@ TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
             below += repeated('9', keptDigitsMax - significant + past) + exponent;
 
             const double even = (bits(n.low) & 1) == 0 ? n.low : n.high;
-            EXPECT_SAME_DOUBLE(textToDouble(onlyZeros.c_str()), even, onlyZeros.substr(0, 30) + "...");
-            EXPECT_SAME_DOUBLE(textToDouble(thenOne.c_str()), n.high, thenOne.substr(0, 30) + "...");
+            EXPECT_SAME_DOUBLE(textToDouble(onlyZeros.c_str()), even,
+                               onlyZeros.substr(0, 30) + "...");
+            EXPECT_SAME_DOUBLE(textToDouble(thenOne.c_str()), n.high,
+                               thenOne.substr(0, 30) + "...");
             EXPECT_SAME_DOUBLE(textToDouble(below.c_str()), n.low, below.substr(0, 30) + "...");
             for (const std::string& text : {onlyZeros, thenOne, below}) {
                 if (referenceTrusted) {
-                    EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text.substr(0, 30) + "...")
+                    EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()),
+                                       text.substr(0, 30) + "...")
                         << " (reference)";
                 }
             }
@@ -320,9 +337,14 @@ std::string randomDecimalText(std::mt19937_64& random) {
 
     std::string text;
     switch (below(3)) {
-        case 0: text += '-'; break;
-        case 1: text += '+'; break;
-        default: break;
+    case 0:
+        text += '-';
+        break;
+    case 1:
+        text += '+';
+        break;
+    default:
+        break;
     }
     text += integer;
     bool point = !fraction.empty() || below(2) == 0;
@@ -372,7 +394,7 @@ TEST(TextToDouble, AgreesWithTheReferenceOnWrittenDoubles) {
             continue;
         }
         char text[64];
-        std::snprintf(text, sizeof text, "%.17g", value);
+        (void)std::snprintf(text, sizeof text, "%.17g", value);
         double got = textToDouble(text);
         if (bits(got) != bits(value)) {
             EXPECT_SAME_DOUBLE(got, value, text) << " (round trip)";
@@ -382,7 +404,7 @@ TEST(TextToDouble, AgreesWithTheReferenceOnWrittenDoubles) {
             continue;  // only the round trip has an answer of its own
         }
         for (int precision : {1, 7, 15, 16, 25}) {
-            std::snprintf(text, sizeof text, "%.*e", precision, value);
+            (void)std::snprintf(text, sizeof text, "%.*e", precision, value);
             if (bits(textToDouble(text)) != bits(reference(text))) {
                 EXPECT_SAME_DOUBLE(textToDouble(text), reference(text), text);
                 return;
@@ -403,9 +425,11 @@ struct longCase {
 class TextToLong : public ::testing::TestWithParam<longCase> {};
 
 TEST_P(TextToLong, TakesTheLeadingDigitsWrappedToThirtyTwoBits) {
-    EXPECT_EQ(textToLong(GetParam().text.c_str()), GetParam().value) << "text \"" << GetParam().text << "\"";
+    EXPECT_EQ(textToLong(GetParam().text.c_str()), GetParam().value)
+        << "text \"" << GetParam().text << "\"";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, TextToLong,
     ::testing::Values(
@@ -440,5 +464,6 @@ INSTANTIATE_TEST_SUITE_P(
         longCase{"HighByteIsNotWhitespace", "\xa0" "5", 0},
         longCase{"TenThousandZerosThenDigits", repeated('0', 10000) + "123", 123}),
     testing_support::caseName());
+// clang-format on
 
 }  // namespace

@@ -36,12 +36,19 @@ struct programRow {
 };
 
 void PrintTo(const programRow& row, std::ostream* os) {
-    *os << row.name << ": " << row.program << " with input " << shown(row.input) << " writes " << shown(row.output)
-        << ", status " << row.status << "; with input closed writes " << shown(row.closedInputOutput)
-        << ", status " << row.closedInputStatus;
+    *os << row.name << ": " << row.program << " with input " << shown(row.input) << " writes "
+        << shown(row.output) << ", status " << row.status << "; with input closed writes "
+        << shown(row.closedInputOutput) << ", status " << row.closedInputStatus;
 }
 
-enum class condition { asGiven, argumentsGiven, inputClosed, outputFull, outputPipeWithoutReader, outputClosed };
+enum class condition {
+    asGiven,
+    argumentsGiven,
+    inputClosed,
+    outputFull,
+    outputPipeWithoutReader,
+    outputClosed
+};
 
 struct conditionRow {
     std::string name;
@@ -53,32 +60,33 @@ void PrintTo(const conditionRow& row, std::ostream* os) { *os << row.name; }
 const std::string yesnoPrompt = "Type Y for yes, N for no: ";
 
 const std::string xortablePrompt = "Enter values to OR exclusively: (ex: 1234 15) ";
-const std::string xortableWorked =
-    xortablePrompt +
-    "       1234  0x04d2  0000010011010010\n"
-    "XOR      15  0x000f  0000000000001111\n"
-    "=====================================\n"
-    "       1245  0x04dd  0000010011011101\n";
-const std::string xortableZeros =
-    xortablePrompt +
-    "          0  000000  0000000000000000\n"
-    "XOR       0  000000  0000000000000000\n"
-    "=====================================\n"
-    "          0  000000  0000000000000000\n";
+const std::string xortableWorked = xortablePrompt +
+                                   "       1234  0x04d2  0000010011010010\n"
+                                   "XOR      15  0x000f  0000000000001111\n"
+                                   "=====================================\n"
+                                   "       1245  0x04dd  0000010011011101\n";
+const std::string xortableZeros = xortablePrompt +
+                                  "          0  000000  0000000000000000\n"
+                                  "XOR       0  000000  0000000000000000\n"
+                                  "=====================================\n"
+                                  "          0  000000  0000000000000000\n";
 
 std::string numechoDialogue(const std::string& first, const std::string& second) {
-    return "Enter a floating point value: Value entered is: " + first + "\nEnter an integer value: Value entered is: " +
-           second + "\n";
+    return "Enter a floating point value: Value entered is: " + first +
+           "\nEnter an integer value: Value entered is: " + second + "\n";
 }
 
-std::string numconvDialogue(const std::string& first, const std::string& asDouble, const std::string& second,
-                            const std::string& asLong) {
-    return "Enter a floating point value: Original entry: " + first + "\nAfter converting to double: " + asDouble +
-           "\nEnter an integer value: Original entry: " + second + "\nAfter converting to long: " + asLong + "\n";
+std::string numconvDialogue(const std::string& first, const std::string& asDouble,
+                            const std::string& second, const std::string& asLong) {
+    return "Enter a floating point value: Original entry: " + first +
+           "\nAfter converting to double: " + asDouble +
+           "\nEnter an integer value: Original entry: " + second +
+           "\nAfter converting to long: " + asLong + "\n";
 }
 
 const std::string textitemsLines =
-    "This is item A\nAnother item B\nOne more item C\nAfter assigning a to c, c == This is item A\n";
+    "This is item A\nAnother item B\nOne more item C\n"
+    "After assigning a to c, c == This is item A\n";
 const std::string itemlifeText =
     "\nCreating new item on the heap"
     "\nCreating new derivedItem on the heap"
@@ -97,6 +105,9 @@ const std::pair<std::string, std::string> textitemsSanitizer = {
 
 std::vector<programRow> programRows() {
     const std::string firstCopySize = std::to_string(std::strlen("This is item A") + 1);
+    // Tables of cases stay one row a line, as written: the formatter would pack several
+    // rows on a line or spread one row over many.
+    // clang-format off
     return {
         {"YesnoYes", "yesno", "y\n", yesnoPrompt, 1, yesnoPrompt, 0, {}},
         {"YesnoNo", "yesno", "n\n", yesnoPrompt, 0, yesnoPrompt, 0, {}},
@@ -126,6 +137,7 @@ std::vector<programRow> programRows() {
         // reader has gone, whichever process runs first.
         {"ItemlifeMegabyteIgnored", "itemlife", std::string(1u << 20, 'x'), itemlifeText, 0, itemlifeText, 0, {}},
     };
+    // clang-format on
 }
 
 const std::vector<conditionRow> conditions = {
@@ -138,7 +150,8 @@ const std::vector<conditionRow> conditions = {
 };
 
 // Arguments that would mean something to some program, if any read them.
-const std::vector<std::string> arguments = {"-h", "--help", "-n", "-x", "7", "9", "N", "This is item B"};
+const std::vector<std::string> arguments = {"-h", "--help", "-n", "-x",
+                                            "7",  "9",      "N",  "This is item B"};
 
 class ProgramConditions : public ::testing::TestWithParam<std::tuple<programRow, conditionRow>> {};
 
@@ -154,8 +167,11 @@ TEST_P(ProgramConditions, OutputAndStatus) {
     int expectedStatus = row.status;
     bool outputSeen = true;
     switch (what) {
-    case condition::asGiven: break;
-    case condition::argumentsGiven: options.arguments = arguments; break;
+    case condition::asGiven:
+        break;
+    case condition::argumentsGiven:
+        options.arguments = arguments;
+        break;
     case condition::inputClosed:
         options.input = inputKind::closed;
         expectedOutput = row.closedInputOutput;
@@ -174,17 +190,20 @@ TEST_P(ProgramConditions, OutputAndStatus) {
         outputSeen = false;
         break;
     }
-    runResult r = runProgram(row.program, what == condition::inputClosed ? std::string() : row.input, options);
-    EXPECT_TRUE(r.exitedWith(expectedStatus)) << describeEnd(r) << ", expected status " << expectedStatus;
+    runResult r = runProgram(row.program,
+                             what == condition::inputClosed ? std::string() : row.input, options);
+    EXPECT_TRUE(r.exitedWith(expectedStatus))
+        << describeEnd(r) << ", expected status " << expectedStatus;
     if (outputSeen) {
         EXPECT_TRUE(sameBytes(r.output, expectedText(expectedOutput)));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProgramConditions,
-                         ::testing::Combine(::testing::ValuesIn(programRows()), ::testing::ValuesIn(conditions)),
-                         [](const ::testing::TestParamInfo<std::tuple<programRow, conditionRow>>& row) {
-                             return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramConditions,
+    ::testing::Combine(::testing::ValuesIn(programRows()), ::testing::ValuesIn(conditions)),
+    [](const ::testing::TestParamInfo<std::tuple<programRow, conditionRow>>& row) {
+        return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
+    });
 
 }  // namespace

@@ -43,7 +43,8 @@ class ItemlifeDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
 TEST_P(ItemlifeDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Consoles, ItemlifeDialogue, ::testing::ValuesIn(on(consoles::terminal, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Consoles, ItemlifeDialogue,
+                         ::testing::ValuesIn(on(consoles::terminal, dialogues)), caseName());
 
 // The plain item and the derived item have the same size (the derived one adds no
 // data), so the first allocation of that size is the item, the second the derived one.
@@ -55,8 +56,8 @@ struct failRow {
 };
 
 void PrintTo(const failRow& row, std::ostream* os) {
-    *os << row.name << ": item allocation number " << row.occurrence << " fails, output " << shown(row.output)
-        << ", status " << row.status;
+    *os << row.name << ": item allocation number " << row.occurrence << " fails, output "
+        << shown(row.output) << ", status " << row.status;
 }
 
 class ItemlifeOutOfMemory : public ::testing::TestWithParam<failRow> {};
@@ -68,15 +69,19 @@ TEST_P(ItemlifeOutOfMemory, WritesNothingMoreAndEndsWithStatus1) {
     runOptions options;
     // Under the sanitizer the preloaded allocator comes before its runtime, which it
     // forwards to; leaks are still looked for, also on the failure path.
-    options.environment = {{"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0"},
-                           {"LD_PRELOAD", FAILALLOC_PATH},
-                           {"FAIL_NEW_SIZE", std::to_string(sizeof(item))},
-                           {"FAIL_NEW_OCCURRENCE", std::to_string(GetParam().occurrence)}};
+    options.environment = {
+        {"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0"},
+        {"LD_PRELOAD", FAILALLOC_PATH},
+        {"FAIL_NEW_SIZE", std::to_string(sizeof(item))},
+        {"FAIL_NEW_OCCURRENCE", std::to_string(GetParam().occurrence)}};
     runResult r = runProgram("itemlife", "", options);
     EXPECT_TRUE(sameBytes(r.output, expectedText(GetParam().output)));
     EXPECT_TRUE(r.exitedWith(GetParam().status)) << describeEnd(r);
 }
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ItemlifeOutOfMemory,
     ::testing::Values(
@@ -86,5 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
         // injection is selective.
         failRow{"NeverReached", 3, lifeText, 0}),
     testing_support::caseName());
+// clang-format on
 
 }  // namespace

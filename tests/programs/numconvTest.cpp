@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/numberTexts.h"
 #include "support/cases.h"
 #include "support/lineEnds.h"
+#include "support/numberTexts.h"
 #include "support/posix/dialogue.h"
 #include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
@@ -27,9 +27,9 @@ std::string entry(const std::string& word) { return "Original entry: " + word + 
 
 // Everything the program writes for these two words and what they convert to.
 std::string transcript(const std::string& firstWord, const std::string& asDouble,
-                     const std::string& secondWord, const std::string& asLong) {
-    return firstPrompt + entry(firstWord) + "After converting to double: " + asDouble + "\n" + secondPrompt +
-           entry(secondWord) + "After converting to long: " + asLong + "\n";
+                       const std::string& secondWord, const std::string& asLong) {
+    return firstPrompt + entry(firstWord) + "After converting to double: " + asDouble + "\n" +
+           secondPrompt + entry(secondWord) + "After converting to long: " + asLong + "\n";
 }
 
 // Input from a pipe; the two words echoed and converted.
@@ -43,8 +43,8 @@ struct conversionCase {
 };
 
 void PrintTo(const conversionCase& c, std::ostream* os) {
-    *os << c.name << ": input " << shown(c.input) << ", words " << shown(c.firstWord) << " -> " << shown(c.asDouble)
-        << " and " << shown(c.secondWord) << " -> " << shown(c.asLong);
+    *os << c.name << ": input " << shown(c.input) << ", words " << shown(c.firstWord) << " -> "
+        << shown(c.asDouble) << " and " << shown(c.secondWord) << " -> " << shown(c.asLong);
 }
 
 class NumconvConverts : public ::testing::TestWithParam<conversionCase> {};
@@ -53,9 +53,13 @@ TEST_P(NumconvConverts, EchoesEachWordAndItsConversion) {
     const conversionCase& c = GetParam();
     runResult r = runProgram("numconv", c.input);
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(c.firstWord, c.asDouble, c.secondWord, c.asLong))));
+    EXPECT_TRUE(sameBytes(
+        r.output, expectedText(transcript(c.firstWord, c.asDouble, c.secondWord, c.asLong))));
 }
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     WorkedDialogues, NumconvConverts,
     ::testing::Values(
@@ -70,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         conversionCase{"OneLineAnswersBoth", "  3.5   7  \n", "3.5", "3.5", "7", "7"},
         conversionCase{"InputEndsAfterTheFirstWord", "2.5e2\n", "2.5e2", "250", "2.5e2", "2"}),
     testing_support::caseName());
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     MoreConversions, NumconvConverts,
     ::testing::Values(
@@ -87,9 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         conversionCase{"TwoToThe32PlusOne", "x\n4294967297\n", "x", "0", "4294967297", "1"},
         conversionCase{"OneBelowSmallestWraps", "x\n-2147483649\n", "x", "0", "-2147483649", "2147483647"}),
     testing_support::caseName());
+// clang-format on
 
 // Words are the bytes between whitespace, whatever they are; lines and line ends are
 // only whitespace between words.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Words, NumconvConverts,
     ::testing::Values(
@@ -105,8 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "8"},
         conversionCase{"Punctuation", "$1.5\n#2\n", "$1.5", "0", "#2", "0"}),
     testing_support::caseName());
+// clang-format on
 
 // The buffer is not cleared between reads: a read that fails leaves the word before it.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EndOfInput, NumconvConverts,
     ::testing::Values(
@@ -116,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         conversionCase{"FirstWordThenBlankLines", "-8.25e1\n   \n\n", "-8.25e1", "-82.5", "-8.25e1", "-8"},
         conversionCase{"BothWithoutLineEnd", "1.25 -4", "1.25", "1.25", "-4", "-4"}),
     testing_support::caseName());
+// clang-format on
 
 // Text mode, where line ends are CR LF: carriage returns are dropped from input lines
 // and the first byte 26 ends the input, after a zero byte too. Elsewhere a carriage
@@ -157,7 +168,8 @@ TEST_P(NumconvSharedTexts, ConvertToTheSameValueAsTheNumberRead) {
     EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(row.text, row.written, "-17", "-17"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NumconvSharedTexts, ::testing::ValuesIn(numtext::sharedNumberTexts()),
+INSTANTIATE_TEST_SUITE_P(Table, NumconvSharedTexts,
+                         ::testing::ValuesIn(numtext::sharedNumberTexts()),
                          testing_support::caseName());
 
 // A word has no length limit: it is echoed whole and converted.
@@ -174,15 +186,21 @@ TEST(Numconv, LongFirstWordIsEchoedAgainWhenTheInputEnds) {
     std::string word = std::string(50000, '3') + "e-49999";
     runResult r = runProgram("numconv", word);
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(word, "3.333333", word, "1431655765"))));
+    EXPECT_TRUE(
+        sameBytes(r.output, expectedText(transcript(word, "3.333333", word, "1431655765"))));
 }
 
-std::string doublePart(const std::string& value) { return "After converting to double: " + value + "\n"; }
-std::string longPart(const std::string& value) { return "After converting to long: " + value + "\n"; }
+std::string doublePart(const std::string& value) {
+    return "After converting to double: " + value + "\n";
+}
+std::string longPart(const std::string& value) {
+    return "After converting to long: " + value + "\n";
+}
 
 // On a pipe and at a terminal: each prompt is visible while the program waits, blank
 // lines are passed over without a new prompt, and a line that holds two words answers
 // both prompts without waiting.
+// clang-format off
 const std::vector<dialogue> dialogues = {
     {"PromptsArriveBeforeInput",
      "numconv",
@@ -202,7 +220,9 @@ const std::vector<dialogue> dialogues = {
       expect(entry("2.5e2") + longPart("2"))},
      0},
 };
+// clang-format on
 
+// clang-format off
 const std::vector<dialogue> echoed = {
     {"PersonSeesTheirAnswersAfterThePrompts",
      "numconv",
@@ -211,13 +231,16 @@ const std::vector<dialogue> echoed = {
      0,
      true},
 };
+// clang-format on
 
 class NumconvDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
 TEST_P(NumconvDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Consoles, NumconvDialogue, ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
-INSTANTIATE_TEST_SUITE_P(Echo, NumconvDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
+INSTANTIATE_TEST_SUITE_P(Consoles, NumconvDialogue,
+                         ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Echo, NumconvDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
+                         caseName());
 
 }  // namespace
 
@@ -227,7 +250,9 @@ using namespace testing_support;
 
 // The line buffer cannot grow: a long line comes in parts, and no byte is lost or
 // doubled where one part ends and the next begins. The two words are echoed byte for
-// byte; the blanks before them move them across every place where a part can end.
+// byte; the blanks between them move the second across every place where a part can end.
+// (Blanks at the start of a line are passed over before the line is stored, so they would
+// not make it long.)
 TEST(NumconvOutOfMemory, LineInPartsLosesNoByteOfItsWords) {
     if (!programsRunDirectly()) {
         GTEST_SKIP() << notRunDirectly;
@@ -238,11 +263,14 @@ TEST(NumconvOutOfMemory, LineInPartsLosesNoByteOfItsWords) {
         failedAllocations failing(FAILALLOC_PATH, 512);
         runOptions options;
         failing.addTo(options);
-        runResult r = runProgram("numconv", std::string(blanks, ' ') + first + " " + second + "\n", options);
+        runResult r =
+            runProgram("numconv", first + std::string(blanks, ' ') + second + "\n", options);
         EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r) << " after " << blanks << " blanks";
-        EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(first, "1.012346", second, "507048783"))))
+        EXPECT_TRUE(
+            sameBytes(r.output, expectedText(transcript(first, "1.012346", second, "507048783"))))
             << "after " << blanks << " blanks";
-        EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail, after " << blanks << " blanks";
+        EXPECT_GT(failing.failures(), 0)
+            << "no allocation was made to fail, after " << blanks << " blanks";
     }
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/numberTexts.h"
 #include "support/cases.h"
 #include "support/lineEnds.h"
+#include "support/numberTexts.h"
 #include "support/posix/dialogue.h"
 #include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
@@ -39,7 +39,8 @@ struct echoCase {
 };
 
 void PrintTo(const echoCase& c, std::ostream* os) {
-    *os << c.name << ": input " << shown(c.input) << ", echoes " << shown(c.first) << " and " << shown(c.second);
+    *os << c.name << ": input " << shown(c.input) << ", echoes " << shown(c.first) << " and "
+        << shown(c.second);
 }
 
 class NumechoEchoes : public ::testing::TestWithParam<echoCase> {};
@@ -50,6 +51,9 @@ TEST_P(NumechoEchoes, BothValuesAsRead) {
     EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(GetParam().first, GetParam().second))));
 }
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     WorkedDialogues, NumechoEchoes,
     ::testing::Values(echoCase{"Pi", "3.14159\n42\n", "3.14159", "42"},
@@ -62,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                       echoCase{"LeadingBlanksAndMinusZero", "  +.5e-2\n-0\n", "0.005", "0"},
                       echoCase{"CrLfLines", "3.5\r\n7\r\n", "3.5", "7"}),
     testing_support::caseName());
+// clang-format on
 
 // The integer read: an optional sign, digits, 32 bits that wrap.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     IntegerValues, NumechoEchoes,
     ::testing::Values(echoCase{"TwoToThe32PlusOne", "1\n4294967297\n", "1", "1"},
@@ -81,8 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                       echoCase{"BlankAfterSign", "1\n- 5\n", "1", "0"},
                       echoCase{"PlusMinus", "1\n+-1\n", "1", "0"}),
     testing_support::caseName());
+// clang-format on
 
 // What ends a number stays in the input for the integer read.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EndingCharacterStays, NumechoEchoes,
     ::testing::Values(echoCase{"SecondPoint", "1.2.3\n", "1.2", "0"},
@@ -103,9 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                       echoCase{"ZeroByteJoinsTheNextLine", std::string("12\0" "34\n5\n", 8), "125", "0"},
                       echoCase{"HighByteEndsTheNumber", "4\xb5 6\n", "4", "0"}),
     testing_support::caseName());
+// clang-format on
 
 // The end of input fails the read that meets it and every read after it; a number
 // ended by the end of input is still stored.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EndOfInput, NumechoEchoes,
     ::testing::Values(echoCase{"NoInput", "", "0", "0"},
@@ -116,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       echoCase{"OnlyTheFirstLine", "6.25\n", "6.25", "0"},
                       echoCase{"SignThenEnd", "-", "0", "0"}),
     testing_support::caseName());
+// clang-format on
 
 // Every text the two programs agree on, read as the floating-point value. The integer
 // after it shows that the whole text was taken and the line end left.
@@ -127,7 +138,8 @@ TEST_P(NumechoSharedTexts, EchoTheCorrectlyRoundedValue) {
     EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(GetParam().written, "-17"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NumechoSharedTexts, ::testing::ValuesIn(numtext::sharedNumberTexts()),
+INSTANTIATE_TEST_SUITE_P(Table, NumechoSharedTexts,
+                         ::testing::ValuesIn(numtext::sharedNumberTexts()),
                          testing_support::caseName());
 
 // A failed first read echoes 0 and leaves the stream failed, so the second echoes 0 as
@@ -141,7 +153,8 @@ struct failureCase {
 };
 
 void PrintTo(const failureCase& c, std::ostream* os) {
-    *os << c.name << ": line " << shown(c.line) << (c.waitsForAnotherLine ? ", waits for another line" : "");
+    *os << c.name << ": line " << shown(c.line)
+        << (c.waitsForAnotherLine ? ", waits for another line" : "");
 }
 
 // The steps of one row: the line, the second prompt, then either another line read
@@ -162,9 +175,12 @@ class NumechoFailedRead : public ::testing::TestWithParam<failureCase> {};
 TEST_P(NumechoFailedRead, ConsumesWhatItTookAndFailsTheNextRead) {
     // The input stays open: a second read that waited when it should not would hang
     // here and fail at the time limit.
-    runDialogue({GetParam().name, {GetParam().name, "numecho", failedReadSteps(GetParam()), 0}, programSession::console::pipe});
+    runDialogue({GetParam().name,
+                 {GetParam().name, "numecho", failedReadSteps(GetParam()), 0},
+                 programSession::console::pipe});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, NumechoFailedRead,
     ::testing::Values(failureCase{"Letters", "abc", false},
@@ -187,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       failureCase{"ExponentThenLetter", "1ex", false},
                       failureCase{"ExponentSignThenLetter", "1e-x", false}),
     testing_support::caseName());
+// clang-format on
 
 // A number's text has no length limit: a million digits are read and rounded.
 TEST(Numecho, MillionDigitNumber) {
@@ -199,6 +216,7 @@ TEST(Numecho, MillionDigitNumber) {
 // On a pipe and at a terminal: each prompt is visible while the program waits, blank
 // lines are passed over without a new prompt, and a line that holds both numbers
 // answers both prompts without waiting.
+// clang-format off
 const std::vector<dialogue> dialogues = {
     {"PromptsArriveBeforeInput",
      "numecho",
@@ -212,7 +230,9 @@ const std::vector<dialogue> dialogues = {
      0},
     {"EndOfInputAtTheFirstPrompt", "numecho", {expect(firstPrompt), endInput(), expect(echo("0") + secondPrompt + echo("0"))}, 0},
 };
+// clang-format on
 
+// clang-format off
 const std::vector<dialogue> echoed = {
     {"PersonSeesTheirAnswersAfterThePrompts",
      "numecho",
@@ -221,13 +241,16 @@ const std::vector<dialogue> echoed = {
      0,
      true},
 };
+// clang-format on
 
 class NumechoDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
 TEST_P(NumechoDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Consoles, NumechoDialogue, ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
-INSTANTIATE_TEST_SUITE_P(Echo, NumechoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
+INSTANTIATE_TEST_SUITE_P(Consoles, NumechoDialogue,
+                         ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Echo, NumechoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
+                         caseName());
 
 }  // namespace
 

@@ -47,8 +47,8 @@ struct failRow {
 };
 
 void PrintTo(const failRow& row, std::ostream* os) {
-    *os << row.name << ": allocation of " << row.size << " bytes number " << row.occurrence << " fails, output "
-        << shown(row.output);
+    *os << row.name << ": allocation of " << row.size << " bytes number " << row.occurrence
+        << " fails, output " << shown(row.output);
 }
 
 std::size_t copySize(const char* text) { return std::strlen(text) + 1; }
@@ -70,6 +70,9 @@ TEST_P(TextitemsOutOfMemory, EndsWithTheErrorLineAndStatus1) {
 
 // "This is item A" and "Another item B" have the same length: their copies are the
 // first, second and (at the assignment) third allocation of that size.
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, TextitemsOutOfMemory,
     ::testing::Values(failRow{"FirstCopy", copySize("This is item A"), 1, errorLine},
@@ -80,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       failRow{"SecondItem", sizeof(textItem), 2, errorLine},
                       failRow{"ThirdItem", sizeof(textItem), 3, errorLine}),
     testing_support::caseName());
+// clang-format on
 
 // The injection itself must be selective, or the failures above could come from
 // anywhere: an allocation of that size that never happens fails nothing.
@@ -87,9 +91,10 @@ TEST(TextitemsOutOfMemory, NoFailureWhenTheChosenAllocationNeverComes) {
     if (!programsRunDirectly()) {
         GTEST_SKIP() << notRunDirectly;
     }
-    runOptions options = withEnvironment({{"LD_PRELOAD", FAILALLOC_PATH},
-                                          {"FAIL_NEW_SIZE", std::to_string(copySize("This is item A"))},
-                                          {"FAIL_NEW_OCCURRENCE", "4"}});
+    runOptions options =
+        withEnvironment({{"LD_PRELOAD", FAILALLOC_PATH},
+                         {"FAIL_NEW_SIZE", std::to_string(copySize("This is item A"))},
+                         {"FAIL_NEW_OCCURRENCE", "4"}});
     runResult r = runProgram("textitems", "", options);
     EXPECT_TRUE(sameBytes(r.output, expectedText(normalOutput)));
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);

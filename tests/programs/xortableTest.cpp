@@ -25,9 +25,9 @@ const std::string rule = "=====================================\n";
 // An independent reference for one row: the C library's decimal and alternate-form
 // hexadecimal conversions, and the binary digits spelled out bit by bit.
 std::string referenceRow(const char* label, std::uint16_t v) {
-    char head[32];
-    std::snprintf(head, sizeof head, "%s%5u  %#06x  ", label, static_cast<unsigned>(v),
-                  static_cast<unsigned>(v));
+    char head[32];  // holds any text of the format: the length it returns is not needed
+    (void)std::snprintf(head, sizeof head, "%s%5u  %#06x  ", label, static_cast<unsigned>(v),
+                        static_cast<unsigned>(v));
     std::string row = head;
     for (int bit = 15; bit >= 0; --bit) {
         row += ((static_cast<unsigned>(v) >> bit) & 1u) != 0 ? '1' : '0';
@@ -69,6 +69,9 @@ TEST_P(XortableWholeOutput, IsExact) {
     EXPECT_TRUE(sameBytes(r.output, expectedText(GetParam().output)));
 }
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Worked, XortableWholeOutput,
     ::testing::Values(
@@ -93,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "=====================================\n"
                         "      61071  0xee8f  1110111010001111\n"}),
     caseName());
+// clang-format on
 
 // Typed input -> the three values the rows show. A read that fails stores nothing, and
 // both operands start at 0, so a failed operand shows 0.
@@ -105,7 +109,8 @@ struct valuesCase {
 };
 
 void PrintTo(const valuesCase& c, std::ostream* os) {
-    *os << c.name << ": input " << shown(c.input) << ", values " << c.first << " " << c.second << " " << c.result;
+    *os << c.name << ": input " << shown(c.input) << ", values " << c.first << " " << c.second
+        << " " << c.result;
 }
 
 class XortableValues : public ::testing::TestWithParam<valuesCase> {};
@@ -117,6 +122,7 @@ TEST_P(XortableValues, WholeOutputShowsThem) {
     EXPECT_TRUE(sameBytes(r.output, expectedText(referenceOutput(c.first, c.second, c.result))));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Reading, XortableValues,
     ::testing::Values(
@@ -161,9 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
         valuesCase{"ZeroByteFirstOnTheLine", std::string("\0 1 2\n3 4\n", 10), 3, 4, 7},
         valuesCase{"ZeroByteOnTheLastLine", std::string("5 \0 6\n", 6), 5, 0, 5}),
     caseName());
+// clang-format on
 
 // Interactive runs, on a pipe and on a terminal: the prompt is visible before any input,
 // and a line holding one number leaves the program waiting without a new prompt.
+// clang-format off
 const std::vector<dialogue> dialogues = {
     {"PromptArrivesBeforeAnyInput",
      "xortable",
@@ -194,6 +202,7 @@ const std::vector<dialogue> dialogues = {
      {expect(prompt), send("7\n"), expectWaiting(), endInput(), expect(referenceOutput(7, 0, 7).substr(prompt.size()))},
      0},
 };
+// clang-format on
 
 // A person at a terminal sees their numbers, then the table.
 const std::vector<dialogue> echoed = {
@@ -213,8 +222,10 @@ class XortableDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
 TEST_P(XortableDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Consoles, XortableDialogue, ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
-INSTANTIATE_TEST_SUITE_P(Echo, XortableDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
+INSTANTIATE_TEST_SUITE_P(Consoles, XortableDialogue,
+                         ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Echo, XortableDialogue,
+                         ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
 
 // Each bit position on its own, against the reference, so that a digit slipped or
 // swapped in the hexadecimal or binary field shows.
@@ -222,7 +233,8 @@ TEST(Xortable, EachSingleBitAgainstAllOnes) {
     for (unsigned bit = 0; bit < 16; ++bit) {
         std::uint16_t v = static_cast<std::uint16_t>(1u << bit);
         runResult r = runProgram("xortable", std::to_string(v) + " 65535\n");
-        EXPECT_TRUE(sameBytes(r.output, expectedText(referenceOutput(v, 65535, static_cast<std::uint16_t>(v ^ 65535u)))))
+        EXPECT_TRUE(sameBytes(r.output, expectedText(referenceOutput(
+                                            v, 65535, static_cast<std::uint16_t>(v ^ 65535u)))))
             << "bit " << bit;
     }
 }

@@ -36,6 +36,9 @@ TEST_P(YesnoAnswers, StatusFollowsTheFirstNonWhitespaceCharacter) {
     EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
 }
 
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, YesnoAnswers,
     ::testing::Values(
@@ -66,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the zero byte cuts it away and the next line answers.
         answerCase{"EndMarkAfterAZeroByte", std::string("\0\x1a\ny\n", 5), crlfLineEnds ? 0 : 1}),
     caseName());
+// clang-format on
 
 TEST(Yesno, AnswerAfterAHundredMegabytesOfBlanks) {
     if (hugeInputsSkipped()) {
@@ -101,8 +105,10 @@ class YesnoDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
 TEST_P(YesnoDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Consoles, YesnoDialogue, ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
-INSTANTIATE_TEST_SUITE_P(Echo, YesnoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)), caseName());
+INSTANTIATE_TEST_SUITE_P(Consoles, YesnoDialogue,
+                         ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Echo, YesnoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
+                         caseName());
 
 }  // namespace
 
@@ -110,19 +116,22 @@ namespace {
 
 using namespace testing_support;
 
-// The line buffer cannot grow: the long line comes in parts, and the answer after many
-// blanks is still found.
+// The line buffer cannot grow: a long answer line comes in parts, and the answer at its
+// start still decides. (Blanks at the start of a line are passed over before the line is
+// stored, so the length must come from the answer itself.)
 TEST(YesnoOutOfMemory, LongLineWhoseGrowthFailsStillGivesTheAnswer) {
     if (!programsRunDirectly()) {
         GTEST_SKIP() << notRunDirectly;
     }
-    failedAllocations failing(FAILALLOC_PATH, 512);
-    runOptions options;
-    failing.addTo(options);
-    runResult r = runProgram("yesno", std::string(100000, ' ') + "y\n", options);
-    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
-    EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
+    for (const auto& [answer, status] : {std::pair{'y', 1}, std::pair{'N', 0}}) {
+        failedAllocations failing(FAILALLOC_PATH, 512);
+        runOptions options;
+        failing.addTo(options);
+        runResult r = runProgram("yesno", "  " + std::string(100000, answer) + "\n", options);
+        EXPECT_TRUE(r.exitedWith(status)) << describeEnd(r) << " answering " << answer;
+        EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
+        EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail, answering " << answer;
+    }
 }
 
 }  // namespace

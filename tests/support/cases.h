@@ -31,11 +31,21 @@ inline std::string shown(const std::string& bytes, std::size_t limit = 80) {
         for (char ch : part) {
             unsigned char c = static_cast<unsigned char>(ch);
             switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
             default:
                 if (c < 0x20 || c >= 0x7f) {
                     out += "\\x";
@@ -69,7 +79,8 @@ inline std::string shown(const std::vector<std::string>& words) {
 
 // Exact comparison of two byte strings; a failure shows both readably and where they
 // first differ.
-inline ::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
+inline ::testing::AssertionResult sameBytes(const std::string& actual,
+                                            const std::string& expected) {
     if (actual == expected) {
         return ::testing::AssertionSuccess();
     }
@@ -79,8 +90,9 @@ inline ::testing::AssertionResult sameBytes(const std::string& actual, const std
     }
     const std::size_t from = at < 20 ? 0 : at - 20;
     return ::testing::AssertionFailure()
-           << "got      " << shown(actual) << "\nexpected " << shown(expected) << "\nfirst difference at byte "
-           << at << ": got " << shown(actual.substr(from, 40)) << ", expected " << shown(expected.substr(from, 40));
+           << "got      " << shown(actual) << "\nexpected " << shown(expected)
+           << "\nfirst difference at byte " << at << ": got " << shown(actual.substr(from, 40))
+           << ", expected " << shown(expected.substr(from, 40));
 }
 
 }  // namespace testing_support

@@ -55,7 +55,8 @@ inline std::string roundToPlace(const decimalExpansion& x, int place) {
     const long keep = long{x.pointPosition} - place;  // digits at or above 10^place
     std::string kept;
     for (long i = 0; i < keep; ++i) {
-        kept += i < static_cast<long>(x.digits.size()) ? x.digits[static_cast<std::size_t>(i)] : '0';
+        kept +=
+            i < static_cast<long>(x.digits.size()) ? x.digits[static_cast<std::size_t>(i)] : '0';
     }
     const bool roundUp = keep >= 0 && keep < static_cast<long>(x.digits.size()) &&
                          x.digits[static_cast<std::size_t>(keep)] >= '5';

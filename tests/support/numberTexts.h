@@ -31,6 +31,9 @@ inline std::string repeated(char c, std::size_t count) { return std::string(coun
 
 inline std::vector<numberText> sharedNumberTexts() {
     constexpr double infinity = std::numeric_limits<double>::infinity();
+    // Tables of cases stay one row a line, as written: the formatter would pack several
+    // rows on a line or spread one row over many.
+    // clang-format off
     return {
         {"Pi", "3.14159", 3.14159, "3.14159"},
         {"NegativeWithExponent", "-2.5e3", -2500.0, "-2500"},
@@ -79,6 +82,7 @@ inline std::vector<numberText> sharedNumberTexts() {
         {"LongerThan255", std::string("0.") + repeated('3', 300), 1.0 / 3.0, "0.333333"},
         {"TenThousandDigits", std::string("2.") + repeated('5', 10000), 2.5555555555555554, "2.555556"},
     };
+    // clang-format on
 }
 
 }  // namespace numtext

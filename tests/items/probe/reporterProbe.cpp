@@ -69,7 +69,8 @@ bool runStep(const char* step) {
             return false;
         }
         char number[8];
-        auto result = std::to_chars(number, number + sizeof number, lastError(static_cast<std::int16_t>(code)));
+        auto result = std::to_chars(number, number + sizeof number,
+                                    lastError(static_cast<std::int16_t>(code)));
         consoleOut().write("last=");
         consoleOut().write(number, static_cast<std::size_t>(result.ptr - number));
         consoleOut().put('\n');

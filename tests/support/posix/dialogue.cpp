@@ -24,10 +24,14 @@ const char* consoleName(programSession::console c) {
 
 std::string stepText(const dialogueStep& s) {
     switch (s.what) {
-    case dialogueStep::kind::send: return "send " + shown(s.bytes);
-    case dialogueStep::kind::expect: return "expect " + shown(s.bytes);
-    case dialogueStep::kind::expectWaiting: return "expect waiting";
-    case dialogueStep::kind::endInput: return "end input";
+    case dialogueStep::kind::send:
+        return "send " + shown(s.bytes);
+    case dialogueStep::kind::expect:
+        return "expect " + shown(s.bytes);
+    case dialogueStep::kind::expectWaiting:
+        return "expect waiting";
+    case dialogueStep::kind::endInput:
+        return "end input";
     }
     return "?";
 }
@@ -81,7 +85,8 @@ void runDialogue(const dialogueRun& row) {
         case dialogueStep::kind::expectWaiting:
             ASSERT_TRUE(sameBytes(session.output(), expected)) << "before waiting";
             ASSERT_TRUE(session.staysQuiet(quietTime))
-                << "the program wrote or ended instead of waiting; seen " << shown(session.output());
+                << "the program wrote or ended instead of waiting; seen "
+                << shown(session.output());
             break;
         case dialogueStep::kind::endInput:
             session.endInput();
@@ -90,7 +95,8 @@ void runDialogue(const dialogueRun& row) {
     }
     runResult r = session.finish();
     EXPECT_TRUE(sameBytes(r.output, expected));
-    EXPECT_TRUE(r.exitedWith(row.steps.status)) << describeEnd(r) << ", expected status " << row.steps.status;
+    EXPECT_TRUE(r.exitedWith(row.steps.status))
+        << describeEnd(r) << ", expected status " << row.steps.status;
 }
 
 }  // namespace testing_support

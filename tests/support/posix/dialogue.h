@@ -21,7 +21,9 @@ struct dialogueStep {
 
 inline dialogueStep send(std::string bytes) { return {dialogueStep::kind::send, std::move(bytes)}; }
 // The output continues with exactly these bytes (line ends as the programs write them).
-inline dialogueStep expect(std::string bytes) { return {dialogueStep::kind::expect, std::move(bytes)}; }
+inline dialogueStep expect(std::string bytes) {
+    return {dialogueStep::kind::expect, std::move(bytes)};
+}
 // Everything expected so far has come, nothing more comes and the program still runs.
 inline dialogueStep expectWaiting() { return {dialogueStep::kind::expectWaiting, {}}; }
 inline dialogueStep endInput() { return {dialogueStep::kind::endInput, {}}; }

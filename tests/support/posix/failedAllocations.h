@@ -23,7 +23,8 @@ public:
     failedAllocations(const char* library, std::size_t minSize, unsigned from = 1)
         : library_(library), minSize_(minSize), from_(from) {
         const char* folder = std::getenv("TMPDIR");
-        std::string pattern = std::string(folder != nullptr ? folder : "/tmp") + "/failedAllocationsXXXXXX";
+        std::string pattern =
+            std::string(folder != nullptr ? folder : "/tmp") + "/failedAllocationsXXXXXX";
         int fd = mkstemp(pattern.data());
         if (fd >= 0) {
             ::close(fd);
@@ -45,7 +46,8 @@ public:
         options.environment.push_back({"FAIL_ALLOC_REPORT", report_});
         // Under the sanitizer the preloaded allocator comes before its runtime, which
         // it forwards to.
-        options.environment.push_back({"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0"});
+        options.environment.push_back(
+            {"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0"});
     }
 
     // How many calls the last run had fail; -1 when it wrote no report.
@@ -84,7 +86,7 @@ inline const char* whyNoAddressLimit() {
 }
 
 // An address-space limit under which a program starts and has a few megabytes to spare.
-inline constexpr std::size_t smallAddressSpace = 12000u * 1024u;
+inline constexpr std::size_t smallAddressSpace = std::size_t{12000} * 1024;
 
 }  // namespace testing_support
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -12,9 +13,9 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -47,7 +48,8 @@ void ignoreBrokenPipes() {
                               const std::vector<std::pair<std::string, std::string>>& environment,
                               std::size_t addressSpaceLimit) {
     for (int s = 1; s < NSIG; ++s) {
-        std::signal(s, SIG_DFL);
+        // Fails for the signals that cannot be caught, which are at their default anyway.
+        (void)std::signal(s, SIG_DFL);
     }
     sigset_t none;
     sigemptyset(&none);
@@ -61,11 +63,10 @@ void ignoreBrokenPipes() {
             _exit(126);
         }
     }
-    std::vector<char*> argv;
-    for (const auto& a : command) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
+    // The arguments, then the null pointer that ends them.
+    std::vector<char*> argv(command.size() + 1, nullptr);
+    std::transform(command.begin(), command.end(), argv.begin(),
+                   [](const std::string& a) { return const_cast<char*>(a.c_str()); });
     if (!command.empty()) {
         execvp(command[0].c_str(), argv.data());
     }
@@ -101,7 +102,8 @@ programLauncher configuredLauncher() {
 // A launcher's report of its own errors fails the test, whatever the test checks.
 void checkLauncherStatus(const runResult& r) {
     const programLauncher& l = launcher();
-    if (launcherInUse() && l.failureStatus >= 0 && r.termSignal == 0 && r.exitStatus == l.failureStatus) {
+    if (launcherInUse() && l.failureStatus >= 0 && r.termSignal == 0 &&
+        r.exitStatus == l.failureStatus) {
         ADD_FAILURE() << "the launcher (" << l.prefix.front() << ") reported errors with status "
                       << l.failureStatus << "; its report is on standard error";
     }
@@ -149,7 +151,8 @@ std::vector<std::string> programCommand(const std::string& name) {
 }
 
 bool programsAreNative() {
-    return std::string(CONSOLE_TEST_LAUNCHER).empty() && std::string(CONSOLE_TEST_EXE_SUFFIX).empty();
+    return std::string(CONSOLE_TEST_LAUNCHER).empty() &&
+           std::string(CONSOLE_TEST_EXE_SUFFIX).empty();
 }
 
 bool launcherInUse() { return !launcher().prefix.empty(); }
@@ -213,23 +216,23 @@ runResult runCommand(const std::vector<std::string>& command, const std::string&
             close(STDIN_FILENO);
         }
         switch (options.output) {
-            case outputKind::pipe:
-            case outputKind::closedPipe:
-                dup2(outPipe[1], STDOUT_FILENO);
-                close(outPipe[1]);
-                if (outPipe[0] >= 0) {
-                    close(outPipe[0]);
-                }
-                break;
-            case outputKind::devFull: {
-                int full = open("/dev/full", O_WRONLY);
-                dup2(full, STDOUT_FILENO);
-                close(full);
-                break;
+        case outputKind::pipe:
+        case outputKind::closedPipe:
+            dup2(outPipe[1], STDOUT_FILENO);
+            close(outPipe[1]);
+            if (outPipe[0] >= 0) {
+                close(outPipe[0]);
             }
-            case outputKind::closed:
-                close(STDOUT_FILENO);
-                break;
+            break;
+        case outputKind::devFull: {
+            int full = open("/dev/full", O_WRONLY);
+            dup2(full, STDOUT_FILENO);
+            close(full);
+            break;
+        }
+        case outputKind::closed:
+            close(STDOUT_FILENO);
+            break;
         }
         std::vector<std::string> full = command;
         full.insert(full.end(), options.arguments.begin(), options.arguments.end());
@@ -311,7 +314,7 @@ runResult runCommand(const std::vector<std::string>& command, const std::string&
 // programSession
 
 programSession::programSession(const std::string& name, console kind, bool echo,
-                               std::vector<std::pair<std::string, std::string>> environment)
+                               const std::vector<std::pair<std::string, std::string>>& environment)
     : kind_(kind) {
     ignoreBrokenPipes();
     const std::vector<std::string> command = programCommand(name);
@@ -446,6 +449,8 @@ bool programSession::staysQuiet(milliseconds quiet) {
     return output_.size() == before && !outputEnded_ && stillRunning();
 }
 
+// Not const, though it changes no member: it changes what the program has been given.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void programSession::send(const std::string& bytes) {
     std::size_t sent = 0;
     while (inFd_ >= 0 && sent < bytes.size()) {

@@ -72,19 +72,21 @@ enum class outputKind { pipe, devFull, closedPipe, closed };
 struct runOptions {
     inputKind input = inputKind::pipe;
     outputKind output = outputKind::pipe;
-    std::vector<std::string> arguments;                           // after the program name
+    std::vector<std::string> arguments;                            // after the program name
     std::vector<std::pair<std::string, std::string>> environment;  // added to the parent's
     std::size_t addressSpaceLimit = 0;                             // bytes; 0 for none
     milliseconds timeout = hangLimit;
 };
 
 struct runResult {
-    std::string output;    // every byte the program wrote to standard output
-    int exitStatus = -1;   // when it exited normally
-    int termSignal = 0;    // when a signal ended it
+    std::string output;   // every byte the program wrote to standard output
+    int exitStatus = -1;  // when it exited normally
+    int termSignal = 0;   // when a signal ended it
     bool timedOut = false;
 
-    bool exitedWith(int status) const { return termSignal == 0 && !timedOut && exitStatus == status; }
+    bool exitedWith(int status) const {
+        return termSignal == 0 && !timedOut && exitStatus == status;
+    }
     bool endedNormally() const { return termSignal == 0 && !timedOut && exitStatus >= 0; }
 };
 
@@ -94,7 +96,8 @@ std::string describeEnd(const runResult& r);
 // Runs the program `name` with `input` written to its standard input (then closed), and
 // collects its output until it ends. When the launcher's prefix reports errors of its
 // own (its failure status), the current test fails.
-runResult runProgram(const std::string& name, const std::string& input, const runOptions& options = {});
+runResult runProgram(const std::string& name, const std::string& input,
+                     const runOptions& options = {});
 
 // The same for any command, started directly (argument 0 is the path).
 runResult runCommand(const std::vector<std::string>& command, const std::string& input,
@@ -113,7 +116,7 @@ public:
     // person sees it); without it the output holds the program's bytes alone. Line ends
     // written are never translated, so the bytes are the program's own.
     programSession(const std::string& name, console kind, bool echo = false,
-                   std::vector<std::pair<std::string, std::string>> environment = {});
+                   const std::vector<std::pair<std::string, std::string>>& environment = {});
     virtual ~programSession();
 
     programSession(const programSession&) = delete;

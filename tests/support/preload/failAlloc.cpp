@@ -4,6 +4,9 @@
 // Non-throwing new, by size: `new (std::nothrow) T` or `new (std::nothrow) T[]`
 //   FAIL_NEW_SIZE        the size in bytes of the allocation to fail
 //   FAIL_NEW_OCCURRENCE  which allocation of that size fails, counting from 1
+// A program that carries its own C++ runtime cannot have its operator new replaced from
+// outside; its allocations are then seen, and counted by the same size, at the malloc
+// that its operator new calls.
 // malloc and realloc, by order among the large ones:
 //   FAIL_ALLOC_MIN_SIZE  only calls asking for at least this many bytes are counted
 //   FAIL_ALLOC_FROM      the first counted call that fails, counting from 1
@@ -41,8 +44,10 @@ bool readNumber(const char* name, unsigned long& value) {
     return error == std::errc() && stop == end;
 }
 
-// The choice, read from the environment when this library is initialised; calls made
-// before that (by the loader or a sanitizer's start-up) go through unchanged. Plain
+// The choice, read from the environment when the program's main routine starts; calls
+// made before that (by the loader, a sanitizer's start-up, or the start-up of a C++
+// runtime linked into the program, such as its emergency exception pool) go through
+// unchanged, so that only the program's own allocations are counted. Plain
 // statics and no locks: the programs under test have one thread, nothing here allocates.
 struct selection {
     bool newActive = false;
@@ -57,8 +62,10 @@ struct selection {
     unsigned long allocFailed = 0;
 
     void read() {
-        newActive = readNumber("FAIL_NEW_SIZE", newSize) && readNumber("FAIL_NEW_OCCURRENCE", newOccurrence);
-        allocActive = readNumber("FAIL_ALLOC_MIN_SIZE", allocMinSize) && readNumber("FAIL_ALLOC_FROM", allocFrom);
+        newActive = readNumber("FAIL_NEW_SIZE", newSize) &&
+                    readNumber("FAIL_NEW_OCCURRENCE", newOccurrence);
+        allocActive = readNumber("FAIL_ALLOC_MIN_SIZE", allocMinSize) &&
+                      readNumber("FAIL_ALLOC_FROM", allocFrom);
         if (!readNumber("FAIL_ALLOC_TIMES", allocTimes)) {
             allocTimes = 0;
         }
@@ -76,7 +83,8 @@ struct selection {
             return false;
         }
         ++allocSeen;
-        bool fails = allocSeen >= allocFrom && (allocTimes == 0 || allocSeen < allocFrom + allocTimes);
+        bool fails =
+            allocSeen >= allocFrom && (allocTimes == 0 || allocSeen < allocFrom + allocTimes);
         allocFailed += fails ? 1 : 0;
         return fails;
     }
@@ -90,7 +98,15 @@ Function following(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-__attribute__((constructor)) void readSelection() { chosen.read(); }
+using mainFunction = int (*)(int, char**, char**);
+using startFunction = int (*)(mainFunction, int, char**, void (*)(), void (*)(), void (*)(), void*);
+
+mainFunction programMain = nullptr;
+
+int mainWithSelection(int argc, char** argv, char** environment) {
+    chosen.read();
+    return programMain(argc, argv, environment);
+}
 
 // Writes the count of failed malloc and realloc calls where FAIL_ALLOC_REPORT says.
 __attribute__((destructor)) void reportFailures() {
@@ -146,22 +162,39 @@ void resolve() {
     resolving = false;
 }
 
-}  // namespace
+// Set while a non-throwing new of this library forwards to the hidden one, so that the
+// malloc it makes is not counted a second time.
+bool insideNew = false;
 
-void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
-    static const nothrowNew next = following<nothrowNew>("_ZnwmRKSt9nothrow_t");
+void* forwardNew(nothrowNew next, std::size_t size, const std::nothrow_t& tag) {
     if (chosen.newFailsNow(size)) {
         return nullptr;
     }
-    return next(size, tag);
+    insideNew = true;
+    void* block = next(size, tag);
+    insideNew = false;
+    return block;
+}
+
+}  // namespace
+
+// The C library's start of a program, which calls its main routine after the program's
+// own initialisation: taken over to read the choice just before main.
+extern "C" int __libc_start_main(mainFunction main, int argc, char** argv, void (*init)(),
+                                 void (*fini)(), void (*loaderFini)(), void* stackEnd) {
+    static const auto next = following<startFunction>("__libc_start_main");
+    programMain = main;
+    return next(mainWithSelection, argc, argv, init, fini, loaderFini, stackEnd);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
+    static const nothrowNew next = following<nothrowNew>("_ZnwmRKSt9nothrow_t");
+    return forwardNew(next, size, tag);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     static const nothrowNew next = following<nothrowNew>("_ZnamRKSt9nothrow_t");
-    if (chosen.newFailsNow(size)) {
-        return nullptr;
-    }
-    return next(size, tag);
+    return forwardNew(next, size, tag);
 }
 
 extern "C" void* malloc(std::size_t size) {
@@ -169,7 +202,7 @@ extern "C" void* malloc(std::size_t size) {
     if (nextMalloc == nullptr) {
         return fromArena(size);  // while the lookup runs
     }
-    if (chosen.allocFailsNow(size)) {
+    if (chosen.allocFailsNow(size) || (!insideNew && chosen.newFailsNow(size))) {
         return nullptr;
     }
     return nextMalloc(size);
@@ -181,7 +214,8 @@ extern "C" void* realloc(void* block, std::size_t size) {
         // An arena block's size is not kept: copy what can be there into a fresh block.
         void* grown = malloc(size);
         if (grown != nullptr && block != nullptr) {
-            std::size_t available = static_cast<std::size_t>(arena + sizeof arena - static_cast<char*>(block));
+            std::size_t available =
+                static_cast<std::size_t>(arena + sizeof arena - static_cast<char*>(block));
             std::memcpy(grown, block, size < available ? size : available);
         }
         return grown;
