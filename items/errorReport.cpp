@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <unistd.h>
-
 #include "console/console.h"
 
 std::int16_t lastErrorCode = 0;
@@ -51,12 +49,13 @@ void reportError(std::int16_t code, const char* message) {
     std::size_t length = formatErrorLine(line, code, message);
     if (length == 0) {
         // Ends at once: no exit handlers, no flush of what the program wrote before.
-        _exit(statusLineTooLong);
+        std::_Exit(statusLineTooLong);
     }
     consoleOut().write(line, length);
     // std::exit runs the same clean-up as a return from main, which flushes the
-    // console output; the caller sees the low eight bits of the code.
-    std::exit(code);
+    // console output. The status is the low eight bits of the code, which is what a
+    // caller sees on a POSIX system anyway; on Windows the whole value would reach it.
+    std::exit(code & 0xFF);
 }
 
 std::int16_t lastError(std::int16_t clear) {

@@ -38,6 +38,18 @@ std::string describe(double value) {
 // independent reference.
 double reference(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
+// The reference counts only where the C library is known to round correctly. The
+// MinGW-w64 runtime's strtod does not on long texts (it reads the exact halfway text
+// 7.41098468761869816e-324 as the smallest normal double), so a Windows build leaves out
+// every comparison with it and keeps the checks against exact values.
+#if defined(_WIN32)
+constexpr bool referenceTrusted = false;
+#else
+constexpr bool referenceTrusted = true;
+#endif
+constexpr const char* untrustedReference =
+    "the C library's strtod does not round correctly here, so it is no reference";
+
 // ---------------------------------------------------------------------------
 // The texts numecho and numconv agree on
 
@@ -47,7 +59,7 @@ TEST_P(SharedNumberTexts, ConvertToTheCorrectlyRoundedDouble) {
     const numberText& row = GetParam();
     EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text);
     // The reference takes no mantissa without a digit ("." or "-.").
-    if (row.text.find_first_of("0123456789") != std::string::npos) {
+    if (referenceTrusted && row.text.find_first_of("0123456789") != std::string::npos) {
         EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text)
             << " (the table itself is wrong)";
     }
@@ -149,7 +161,9 @@ TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
     for (const auto& row : rows) {
         EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value,
                            row.text.substr(0, 40) + "...");
-        EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text.substr(0, 40) + "...");
+        if (referenceTrusted) {
+            EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text.substr(0, 40) + "...");
+        }
     }
 }
 
@@ -199,8 +213,10 @@ void checkHalfway(const neighbours& n) {
     EXPECT_SAME_DOUBLE(textToDouble(above.c_str()), n.high, above);
     std::string negated = std::string("-") + exact;
     EXPECT_SAME_DOUBLE(textToDouble(negated.c_str()), -even, negated);
-    for (const std::string& text : {exact, below, above}) {
-        EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text) << " (reference)";
+    if (referenceTrusted) {
+        for (const std::string& text : {exact, below, above}) {
+            EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text) << " (reference)";
+        }
     }
 }
 
@@ -268,9 +284,11 @@ TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
                                thenOne.substr(0, 30) + "...");
             EXPECT_SAME_DOUBLE(textToDouble(below.c_str()), n.low, below.substr(0, 30) + "...");
             for (const std::string& text : {onlyZeros, thenOne, below}) {
-                EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()),
-                                   text.substr(0, 30) + "...")
-                    << " (reference)";
+                if (referenceTrusted) {
+                    EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()),
+                                       text.substr(0, 30) + "...")
+                        << " (reference)";
+                }
             }
         }
     }
@@ -351,6 +369,9 @@ std::string randomDecimalText(std::mt19937_64& random) {
 }
 
 TEST(TextToDouble, AgreesWithTheReferenceOnRandomTexts) {
+    if (!referenceTrusted) {
+        GTEST_SKIP() << untrustedReference;
+    }
     std::mt19937_64 random(7);
     for (int i = 0; i < 300000; ++i) {
         std::string text = randomDecimalText(random);
@@ -378,6 +399,9 @@ TEST(TextToDouble, AgreesWithTheReferenceOnWrittenDoubles) {
         if (bits(got) != bits(value)) {
             EXPECT_SAME_DOUBLE(got, value, text) << " (round trip)";
             return;
+        }
+        if (!referenceTrusted) {
+            continue;  // only the round trip has an answer of its own
         }
         for (int precision : {1, 7, 15, 16, 25}) {
             (void)std::snprintf(text, sizeof text, "%.*e", precision, value);

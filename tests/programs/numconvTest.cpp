@@ -128,6 +128,36 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::caseName());
 // clang-format on
 
+// Text mode, where line ends are CR LF: carriage returns are dropped from input lines
+// and the first byte 26 ends the input, after a zero byte too. Elsewhere a carriage
+// return is whitespace, and byte 26 is a byte like any other that a zero byte cuts away
+// with the rest of its line, line end included (so the word goes on in the next line);
+// each row says what either platform makes of its input.
+INSTANTIATE_TEST_SUITE_P(
+    TextMode, NumconvConverts,
+    ::testing::Values(
+        conversionCase{"CrLfLines", "1.5\r\n7\r\n", "1.5", "1.5", "7", "7"},
+        crlfLineEnds ? conversionCase{"LoneCrInsideAWord", "a\rb\r\n3\r\n", "ab", "0", "3", "3"}
+                     : conversionCase{"LoneCrInsideAWord", "a\rb\r\n3\r\n", "a", "0", "b", "0"},
+        crlfLineEnds ? conversionCase{"EndMarkAfterAZeroByte", std::string("4\0\x1a\n5\n", 6), "4", "4", "4", "4"}
+                     : conversionCase{"EndMarkAfterAZeroByte", std::string("4\0\x1a\n5\n", 6), "45", "45", "45", "45"}),
+    testing_support::caseName());
+
+// The end mark in mid-line ends the input although the pipe stays open: the program
+// ends by itself, with the second read failed, and what follows the mark is never read.
+TEST(NumconvTextMode, EndMarkInMidLineEndsTheInputOnAnOpenPipe) {
+    if (!crlfLineEnds) {
+        GTEST_SKIP() << "byte 26 ends the input only where line ends are CR LF";
+    }
+    const dialogue steps{"EndMarkInMidLine",
+                         "numconv",
+                         {expect(firstPrompt), send("2.5\x1a" "9\r\n"),
+                          expect(entry("2.5") + "After converting to double: 2.5\n" + secondPrompt + entry("2.5") +
+                                 "After converting to long: 2\n")},
+                         0};
+    runDialogue(dialogueRun{"EndMarkInMidLineOnPipe", steps, programSession::console::pipe});
+}
+
 // Every text the two programs agree on, as the first word.
 class NumconvSharedTexts : public ::testing::TestWithParam<numtext::numberText> {};
 

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       echoCase{"PowerAndPlusSign", "1e10\n+007\n", "1e+010", "7"},
                       echoCase{"OneLineAnswersBoth", "3.5 7\n", "3.5", "7"},
                       echoCase{"PointAloneAndZero", ".\n0\n", "0", "0"},
-                      echoCase{"LeadingBlanksAndMinusZero", "  +.5e-2\n-0\n", "0.005", "0"}),
+                      echoCase{"LeadingBlanksAndMinusZero", "  +.5e-2\n-0\n", "0.005", "0"},
+                      echoCase{"CrLfLines", "3.5\r\n7\r\n", "3.5", "7"}),
     testing_support::caseName());
 // clang-format on
 

@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         answerCase{"ZeroByteCutsTheLine", std::string("\0y\nn\n", 5), 0},
         answerCase{"ZeroByteAfterBlanks", std::string("  \0n\ny\n", 7), 1},
         answerCase{"EmptyInput", "", 0},
-        answerCase{"WhitespaceOnly", "  \n\t\n", 0}),
+        answerCase{"WhitespaceOnly", "  \n\t\n", 0},
+        answerCase{"CrLfLine", "y\r\n", 1},
+        // Where line ends are CR LF the byte 26 ends the input before the yes; elsewhere
+        // the zero byte cuts it away and the next line answers.
+        answerCase{"EndMarkAfterAZeroByte", std::string("\0\x1a\ny\n", 5), crlfLineEnds ? 0 : 1}),
     caseName());
 // clang-format on
 

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The Windows leg of continuous integration: cross-builds the programs and unit tests
+# with MinGW-w64 and runs them under wine, then checks the programs' exact bytes (CR LF
+# line ends, dropped carriage returns, byte 26 ending the input) and exit statuses, with
+# the shared end-to-end tables and a few rows of its own.
+# Wine runs in a prefix of its own inside the build folder; its server is started and
+# the prefix booted before any test, so no test waits on wine's first start, and the
+# server is stopped at the end however the script ends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++-mingw-w64-x86-64-posix wine wine64 wine64-preloader)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+build=build/windows
+# The same prefix the windows preset's emulator command names.
+export WINEPREFIX="$PWD/$build/wineprefix"
+export WINEDEBUG=-all
+export WINEARCH=win64
+
+stopWine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+trap stopWine EXIT
+
+echo "== windows: start wine"
+mkdir -p "$WINEPREFIX"
+stopWine  # a server left over from an interrupted run would refuse a second start
+# Neither the server nor wine's services may hold this script's output open.
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1
+
+echo "== windows: configure, build, unit tests under wine"
+cmake --workflow --preset windows
+
+echo "== windows: the end-to-end tables against the .exe files under wine"
+# The test harness starts programs through the launcher and folder this preset sets; a
+# tree whose harness declares no such setting would run the Linux programs instead.
+cmake --preset windows-e2e >/dev/null
+if grep -q '^CONSOLE_TEST_LAUNCHER:STRING=' build/windows-e2e/CMakeCache.txt; then
+  cmake --workflow --preset windows-e2e
+else
+  echo "SKIPPED: this tree's end-to-end harness cannot start programs through a launcher"
+fi
+
+echo "== windows: the programs' exact bytes under wine"
+failures=0
+# check <name> <open|closed> <input as printf format> <expected output as printf
+#       format> <status> <program> [arguments...]
+# With "open" standard input is a fifo that this script holds open, so the program can
+# end only by itself (the byte 26 rows); with "closed" the input ends after its bytes.
+# The timeout is a safety net against a hang, not a limit any row comes near.
+check() {
+  local name=$1 mode=$2 input=$3 expected=$4 status=$5
+  shift 5
+  local dir actual=0
+  dir=$(mktemp -d)
+  if [ "$mode" = open ]; then
+    mkfifo "$dir/in"
+    exec 3<>"$dir/in"
+    printf "$input" >&3
+    timeout 60 cmake/runUnderWine.sh "$build/$1" "${@:2}" <"$dir/in" >"$dir/out" || actual=$?
+    exec 3>&-
+  else
+    printf "$input" | timeout 60 cmake/runUnderWine.sh "$build/$1" "${@:2}" >"$dir/out" || actual=$?
+  fi
+  printf "$expected" >"$dir/expected"
+  if ! cmp -s "$dir/out" "$dir/expected" || [ "$actual" -ne "$status" ]; then
+    echo "FAILED $name: status $actual (expected $status)"
+    echo "  got:      $(od -An -c "$dir/out" | tr -s ' ' | tr -d '\n')"
+    echo "  expected: $(od -An -c "$dir/expected" | tr -s ' ' | tr -d '\n')"
+    failures=$((failures + 1))
+  else
+    echo "ok $name"
+  fi
+  rm -rf "$dir"
+}
+
+fp='Enter a floating point value: '
+int='Enter an integer value: '
+yn='Type Y for yes, N for no: '
+check "numecho reads CR LF lines" closed '1.5\r\n7\r\n' \
+  "${fp}Value entered is: 1.5\r\n${int}Value entered is: 7\r\n" 0 programs/numecho.exe
+check "numconv drops a lone CR inside a word" closed 'a\rb\r\n3\r\n' \
+  "${fp}Original entry: ab\r\nAfter converting to double: 0\r\n${int}Original entry: 3\r\nAfter converting to long: 3\r\n" \
+  0 programs/numconv.exe
+check "numecho ends at a byte 26 in mid-line, input left open" open '2.5\x1a9\r\n' \
+  "${fp}Value entered is: 2.5\r\n${int}Value entered is: 0\r\n" 0 programs/numecho.exe
+check "yesno ends at a byte 26 after a zero byte" open '\0\x1a\ny\n' "$yn" 0 programs/yesno.exe
+check "yesno answers yes on a CR LF line" closed 'y\r\n' "$yn" 1 programs/yesno.exe
+check "reporter code 256 ends with status 0" closed '' \
+  '\r\n\r\nERROR 256: Unknown cause\r\n' 0 tests/reporterProbe.exe r=256
+check "reporter code -1 ends with status 255" closed '' \
+  '\r\n\r\nERROR -1: Unknown cause\r\n' 255 tests/reporterProbe.exe r=-1
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
