@@ -133,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 // return is whitespace, and byte 26 is a byte like any other that a zero byte cuts away
 // with the rest of its line, line end included (so the word goes on in the next line);
 // each row says what either platform makes of its input.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     TextMode, NumconvConverts,
     ::testing::Values(
@@ -142,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         crlfLineEnds ? conversionCase{"EndMarkAfterAZeroByte", std::string("4\0\x1a\n5\n", 6), "4", "4", "4", "4"}
                      : conversionCase{"EndMarkAfterAZeroByte", std::string("4\0\x1a\n5\n", 6), "45", "45", "45", "45"}),
     testing_support::caseName());
+// clang-format on
 
 // The end mark in mid-line ends the input although the pipe stays open: the program
 // ends by itself, with the second read failed, and what follows the mark is never read.
@@ -151,9 +153,9 @@ TEST(NumconvTextMode, EndMarkInMidLineEndsTheInputOnAnOpenPipe) {
     }
     const dialogue steps{"EndMarkInMidLine",
                          "numconv",
-                         {expect(firstPrompt), send("2.5\x1a" "9\r\n"),
-                          expect(entry("2.5") + "After converting to double: 2.5\n" + secondPrompt + entry("2.5") +
-                                 "After converting to long: 2\n")},
+                         {expect(firstPrompt), send("2.5\0329\r\n"),
+                          expect(entry("2.5") + "After converting to double: 2.5\n" + secondPrompt +
+                                 entry("2.5") + "After converting to long: 2\n")},
                          0};
     runDialogue(dialogueRun{"EndMarkInMidLineOnPipe", steps, programSession::console::pipe});
 }
