@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/cases.h"
+#include "support/itemTexts.h"
 #include "support/lineEnds.h"
 #include "support/posix/runner.h"
 
@@ -84,19 +85,6 @@ std::string numconvDialogue(const std::string& first, const std::string& asDoubl
            "\nAfter converting to long: " + asLong + "\n";
 }
 
-const std::string textitemsLines =
-    "This is item A\nAnother item B\nOne more item C\n"
-    "After assigning a to c, c == This is item A\n";
-const std::string itemlifeText =
-    "\nCreating new item on the heap"
-    "\nCreating new derivedItem on the heap"
-    "\n Inside derivedItem's constructor"
-    "\nLinking the two items together"
-    "\nUnlinking derived item"
-    "\nDeleting the new item"
-    "\nDeleting the derived item"
-    "\n Inside derivedItem's destructor";
-
 // textitems leaks its three items by design: no leak detection for its runs under the
 // sanitizer. The preloaded allocator comes before the sanitizer's runtime, which it
 // forwards to.
@@ -122,9 +110,9 @@ std::vector<programRow> programRows() {
         {"TextitemsOutOfMemory",
          "textitems",
          "",
-         "\n\nERROR 1: Out of memory\n",
+         textitemsErrorLine,
          1,
-         "\n\nERROR 1: Out of memory\n",
+         textitemsErrorLine,
          1,
          {textitemsSanitizer,
           {"LD_PRELOAD", FAILALLOC_PATH},

@@ -11,6 +11,7 @@
 
 #include "items/item.h"
 #include "support/cases.h"
+#include "support/itemTexts.h"
 #include "support/lineEnds.h"
 #include "support/posix/dialogue.h"
 #include "support/posix/runner.h"
@@ -19,24 +20,14 @@ namespace {
 
 using namespace testing_support;
 
-const std::string lifeText =
-    "\nCreating new item on the heap"
-    "\nCreating new derivedItem on the heap"
-    "\n Inside derivedItem's constructor"
-    "\nLinking the two items together"
-    "\nUnlinking derived item"
-    "\nDeleting the new item"
-    "\nDeleting the derived item"
-    "\n Inside derivedItem's destructor";
-
 TEST(Itemlife, TheTextIs236CharactersWithEightLineEnds) {
-    ASSERT_EQ(lifeText.size(), 236u);
-    EXPECT_EQ(std::count(lifeText.begin(), lifeText.end(), '\n'), 8);
+    ASSERT_EQ(itemlifeText.size(), 236u);
+    EXPECT_EQ(std::count(itemlifeText.begin(), itemlifeText.end(), '\n'), 8);
 }
 
 // On a terminal the text arrives whole, its last line left open, without any input.
 const std::vector<dialogue> dialogues = {
-    {"TheLastLineStaysOpen", "itemlife", {expect(lifeText)}, 0},
+    {"TheLastLineStaysOpen", "itemlife", {expect(itemlifeText)}, 0},
 };
 
 class ItemlifeDialogue : public ::testing::TestWithParam<dialogueRun> {};
@@ -89,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         failRow{"DerivedItem", 2, "\nCreating new item on the heap\nCreating new derivedItem on the heap", 1},
         // A failure chosen for an allocation that never comes changes nothing: the
         // injection is selective.
-        failRow{"NeverReached", 3, lifeText, 0}),
+        failRow{"NeverReached", 3, itemlifeText, 0}),
     testing_support::caseName());
 // clang-format on
 

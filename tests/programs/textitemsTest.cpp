@@ -12,16 +12,13 @@
 
 #include "items/textItem.h"
 #include "support/cases.h"
+#include "support/itemTexts.h"
 #include "support/lineEnds.h"
 #include "support/posix/runner.h"
 
 namespace {
 
 using namespace testing_support;
-
-const std::string firstThree = "This is item A\nAnother item B\nOne more item C\n";
-const std::string normalOutput = firstThree + "After assigning a to c, c == This is item A\n";
-const std::string errorLine = "\n\nERROR 1: Out of memory\n";
 
 // The program leaks its three items by design, so leak detection is off for its runs.
 // The sanitizer's runtime normally insists on being first in the library list; a
@@ -75,13 +72,13 @@ TEST_P(TextitemsOutOfMemory, EndsWithTheErrorLineAndStatus1) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, TextitemsOutOfMemory,
-    ::testing::Values(failRow{"FirstCopy", copySize("This is item A"), 1, errorLine},
-                      failRow{"SecondCopy", copySize("Another item B"), 2, errorLine},
-                      failRow{"ThirdCopy", copySize("One more item C"), 1, errorLine},
-                      failRow{"CopyAtAssignment", copySize("This is item A"), 3, firstThree + errorLine},
-                      failRow{"FirstItem", sizeof(textItem), 1, errorLine},
-                      failRow{"SecondItem", sizeof(textItem), 2, errorLine},
-                      failRow{"ThirdItem", sizeof(textItem), 3, errorLine}),
+    ::testing::Values(failRow{"FirstCopy", copySize("This is item A"), 1, textitemsErrorLine},
+                      failRow{"SecondCopy", copySize("Another item B"), 2, textitemsErrorLine},
+                      failRow{"ThirdCopy", copySize("One more item C"), 1, textitemsErrorLine},
+                      failRow{"CopyAtAssignment", copySize("This is item A"), 3, textitemsFirstThree + textitemsErrorLine},
+                      failRow{"FirstItem", sizeof(textItem), 1, textitemsErrorLine},
+                      failRow{"SecondItem", sizeof(textItem), 2, textitemsErrorLine},
+                      failRow{"ThirdItem", sizeof(textItem), 3, textitemsErrorLine}),
     testing_support::caseName());
 // clang-format on
 
@@ -96,7 +93,7 @@ TEST(TextitemsOutOfMemory, NoFailureWhenTheChosenAllocationNeverComes) {
                          {"FAIL_NEW_SIZE", std::to_string(copySize("This is item A"))},
                          {"FAIL_NEW_OCCURRENCE", "4"}});
     runResult r = runProgram("textitems", "", options);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(normalOutput)));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(textitemsLines)));
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
 }
 
