@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "console/characters.h"
-#include "console/textmode.h"
+#include "console/textMode.h"
 
 // A run of bytes handed out by an input stream: [begin, end), inside the stream's line
 // buffer. Valid until the next call on the stream that takes bytes or looks at them.
