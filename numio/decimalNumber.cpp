@@ -34,14 +34,8 @@ const char* skipZeros(const char* begin, const char* end) {
     return begin;
 }
 
-// A mantissa of up to this many digits is an exact double whatever its digits.
-constexpr std::size_t exactMantissaDigits = std::numeric_limits<double>::digits10;
-
-// The powers of ten that are exact as doubles.
-constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::int64_t largestExactPower = 22;
+static_assert(shortMantissaDigits <= std::numeric_limits<double>::digits10,
+              "a short mantissa is an exact double whatever its digits");
 
 // The place of the first digit (its power of ten) beyond which every number is out of
 // range: from 10^309 on everything exceeds the largest double; below 10^-324 everything
@@ -75,15 +69,15 @@ double magnitudeOf(const decimalNumber& number) {
         while (digits[count - 1] == '0') {
             --count;
         }
-        const std::int64_t scale = exponent - static_cast<std::int64_t>(count);
-        if (count <= exactMantissaDigits && scale >= -largestExactPower &&
-            scale <= largestExactPower) {
+        if (count <= shortMantissaDigits) {
             std::uint64_t mantissa = 0;
             for (std::size_t i = 0; i < count; ++i) {
                 mantissa = mantissa * 10 + static_cast<std::uint64_t>(digits[i] - '0');
             }
-            const double exact = static_cast<double>(mantissa);
-            return scale >= 0 ? exact * exactPowersOfTen[scale] : exact / exactPowersOfTen[-scale];
+            double value = 0.0;
+            if (exactShortValue(mantissa, exponent - static_cast<std::int64_t>(count), value)) {
+                return value;
+            }
         }
     }
     char text[libraryTextMax];

@@ -26,6 +26,9 @@ inline constexpr std::int64_t exponentBound = 100'000'000'000'000'000;
 // with d1 the first significant (non-zero) digit; a number without one is zero.
 class decimalNumber {
 public:
+    // The kept digits' array is left as it is: only its first digitCount() bytes are ever
+    // read, and clearing all of it would cost more than a short number's whole conversion.
+    // cppcheck-suppress uninitMemberVar ; digits_, see above
     decimalNumber() = default;
     virtual ~decimalNumber() = default;
 
@@ -57,8 +60,29 @@ private:
     std::int64_t droppedCount_ = 0;
     std::int64_t pointPlace_ = 0;       // from the digits: integer digits, leading fraction zeros
     std::int64_t writtenExponent_ = 0;  // the exponent's digits, magnitude, saturated
-    char digits_[keptDigitsMax] = {};
+    char digits_[keptDigitsMax];        // only the first digitCount_ are ever read
 };
+
+// The most significant digits a mantissa may have for exactShortValue: any such mantissa
+// is an exact double.
+inline constexpr std::size_t shortMantissaDigits = 15;
+
+// The number mantissa x 10^scale, for a mantissa of at most shortMantissaDigits digits:
+// true, with the correctly rounded value, when 10^|scale| is an exact double too, since
+// one correctly rounded multiplication or division then gives it; false, with nothing
+// stored, for any other scale.
+inline bool exactShortValue(std::uint64_t mantissa, std::int64_t scale, double& value) {
+    constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::int64_t largestExactPower = 22;
+    if (scale < -largestExactPower || scale > largestExactPower) {
+        return false;
+    }
+    const auto exact = static_cast<double>(mantissa);
+    value = scale >= 0 ? exact * exactPowersOfTen[scale] : exact / exactPowersOfTen[-scale];
+    return true;
+}
 
 // The double nearest the number's value, halfway cases to even: infinity when too
 // large, the nearest subnormal or zero when too small, zero (negative after a "-") when
