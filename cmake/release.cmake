@@ -3,7 +3,10 @@
 # and the copyright file. Pages and changelog are compressed with gzip -9n (no name, no time).
 
 # The release's entry: "## <version> - <YYYY-MM-DD>" and its "- " lines up to the next "## ".
-# A ";" would split CMake's lists; it stands as a marker until the notes are written.
+# A ";" would split CMake's lists; it stands as a marker until the notes are written. Each
+# note is one line. A change to CHANGELOG.md or LICENSE configures the build again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE)
 file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelogText)
 string(REPLACE ";" "<semicolon>" changelogText "${changelogText}")
 string(REPLACE "\n" ";" changelogLines "${changelogText}")
