@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/mman.h>
+
 #include "console/system.h"
 
 namespace {
@@ -47,10 +49,23 @@ mapping mappingOf(const void* address) {
     return current;
 }
 
+// Whether advice given to a fresh mapping shows in the memory map. An emulator may accept
+// the call and pass nothing on (qemu's user mode does), and then no advice can be seen.
+bool adviceIsRecorded() {
+    constexpr std::size_t length = std::size_t{4} << 20;
+    void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) {
+        return false;
+    }
+    const bool recorded = madvise(block, length, MADV_HUGEPAGE) == 0 && mappingOf(block).largePages;
+    munmap(block, length);
+    return recorded;
+}
+
 bool largePagesAvailable() {
     std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
     std::ifstream own("/proc/self/smaps");
-    return setting.good() && own.good();
+    return setting.good() && own.good() && adviceIsRecorded();
 }
 
 struct freeBlock {
@@ -59,7 +74,7 @@ struct freeBlock {
 
 TEST(LargePageAdvice, LongBufferIsAdvisedWholeAndStaysOneMapping) {
     if (!largePagesAvailable()) {
-        GTEST_SKIP() << "no large pages on this system";
+        GTEST_SKIP() << "no large pages, or no record of the advice, on this system";
     }
     constexpr std::size_t length = std::size_t{16} << 20;
     std::unique_ptr<char, freeBlock> block(static_cast<char*>(std::malloc(length)));
@@ -82,7 +97,7 @@ TEST(LargePageAdvice, LongBufferIsAdvisedWholeAndStaysOneMapping) {
 
 TEST(LargePageAdvice, ShortBufferIsLeftToSmallPages) {
     if (!largePagesAvailable()) {
-        GTEST_SKIP() << "no large pages on this system";
+        GTEST_SKIP() << "no large pages, or no record of the advice, on this system";
     }
     // A block of 1 MB is above the allocator's own mapping threshold, so it is a mapping
     // of its own, but below the size where large pages pay.

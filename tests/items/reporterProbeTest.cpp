@@ -31,9 +31,12 @@ class ReporterRun : public ::testing::TestWithParam<runRow> {};
 
 TEST_P(ReporterRun, WritesAndEnds) {
     const runRow& row = GetParam();
-    runOptions options;
-    options.arguments = row.steps;
-    runResult r = runCommand({REPORTERPROBE_PATH}, "", options);
+    // The probe's path after the launcher's prefix (a cross-built probe runs under the
+    // emulator), then the steps.
+    std::vector<std::string> command = launcher().prefix;
+    command.emplace_back(REPORTERPROBE_PATH);
+    command.insert(command.end(), row.steps.begin(), row.steps.end());
+    runResult r = runCommand(command, "");
     EXPECT_TRUE(sameBytes(r.output, row.output));
     EXPECT_TRUE(r.exitedWith(row.status)) << describeEnd(r);
 }

@@ -95,16 +95,17 @@ TEST(DecimalNumber, ConversionAgreesWithTheReferenceWhateverTheSpans) {
                       [&random] { return static_cast<char>('0' + random() % 10); });
         return s;
     };
+    // A count below n, as a size on every machine (the generator's values are 64 bits).
+    auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     for (int round = 0; round < 3000; ++round) {
         pieces p;
         const std::size_t scale = round % 4 == 0 ? 1700 : 25;
-        p.integer = digits(random() % scale);
-        p.fraction =
-            std::string(random() % 5 == 0 ? random() % 400 : 0, '0') + digits(random() % scale);
+        p.integer = digits(below(scale));
+        p.fraction = std::string(below(5) == 0 ? below(400) : 0, '0') + digits(below(scale));
         p.exponentNegative = random() % 2 == 0;
         p.exponent = std::to_string(random() % 400);
         const double expected = std::strtod(textOf(p).c_str(), nullptr);
-        const std::size_t step = 1 + random() % 900;
+        const std::size_t step = 1 + below(900);
         const double got = toDouble(build(p, step));
         ASSERT_EQ(bits(got), bits(expected))
             << textOf(p).substr(0, 60) << "... in spans of " << step;

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Starts a program built for another Linux machine under qemu's user-mode emulator for
+# that machine (package qemu-user), with the target's loader and libraries taken from
+# /usr/<triplet>. ctest, the unit tests and the end-to-end tests start every program of
+# a Linux cross-build through this. The machine is read from the program's ELF header
+# (e_machine: two bytes at offset 18, in the program's own byte order).
+#
+# The target's loader is told where its libraries are: otherwise it consults the build
+# machine's library cache, which may name the build machine's own copies of them (a
+# 64-bit x86 machine with libc6-i386, which wine brings, has a 32-bit C library of a
+# different release in /lib32; loaded beside the cross loader, the first thread a program
+# starts never runs).
+machine=$(od -An -tx1 -j18 -N2 "$1" 2>/dev/null | tr -d ' \n')
+case $machine in
+  b700) emulator=aarch64 triplet=aarch64-linux-gnu ;;
+  0300) emulator=i386 triplet=i686-linux-gnu ;;
+  0016) emulator=s390x triplet=s390x-linux-gnu ;;
+  *)
+    echo "runUnderQemu.sh: no emulator known for machine '$machine' of $1" >&2
+    exit 126
+    ;;
+esac
+exec "qemu-$emulator" -L "/usr/$triplet" -E "LD_LIBRARY_PATH=/usr/$triplet/lib" "$@"
