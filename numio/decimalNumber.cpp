@@ -9,7 +9,10 @@
 
 #include "numio/decimalNumber.h"
 
+#include <cerrno>
+#include <cfloat>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -45,8 +48,25 @@ constexpr std::int64_t firstPlaceTooSmall = -325;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// The digits, the sticky digit, "e", and an exponent of at most 20 characters.
-constexpr std::size_t libraryTextMax = keptDigitsMax + 1 + 1 + 20;
+// The digits, the sticky digit, "e", an exponent of at most 20 characters and a
+// terminating zero.
+constexpr std::size_t libraryTextMax = keptDigitsMax + 1 + 1 + 20 + 1;
+
+// The library's correctly rounded conversion of text[0, length), which has room for a
+// terminating zero after it: false when the value is out of range. Where doubles are
+// computed in a wider format (FLT_EVAL_METHOD not 0, as on 32-bit x86's x87 unit) the C++
+// library's from_chars rounds some values twice and ends one unit off; the C library's
+// strtod, which works on integers, is exact there.
+bool libraryConversion(char* text, std::size_t length, double& value) {
+    if constexpr (FLT_EVAL_METHOD == 0) {
+        return std::from_chars(text, text + length, value).ec != std::errc::result_out_of_range;
+    } else {
+        text[length] = '\0';
+        errno = 0;
+        value = std::strtod(text, nullptr);
+        return errno != ERANGE || (value != 0.0 && value != infinity);
+    }
+}
 
 double magnitudeOf(const decimalNumber& number) {
     std::size_t count = number.digitCount();
@@ -91,7 +111,7 @@ double magnitudeOf(const decimalNumber& number) {
     const char* textEnd = std::to_chars(text + length, text + sizeof text, scale).ptr;
     length = static_cast<std::size_t>(textEnd - text);
     double value = 0.0;
-    if (std::from_chars(text, text + length, value).ec == std::errc::result_out_of_range) {
+    if (!libraryConversion(text, length, value)) {
         // A value below 10 cannot be too large, nor one of 10 or more too small.
         return firstPlace > 0 ? infinity : 0.0;
     }

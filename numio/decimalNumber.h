@@ -6,6 +6,7 @@
 // only its first significant digits are kept, and of the rest only how many there are
 // and whether any is not zero. Pure code: no console, no state beyond the object.
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 
@@ -70,8 +71,13 @@ inline constexpr std::size_t shortMantissaDigits = 15;
 // The number mantissa x 10^scale, for a mantissa of at most shortMantissaDigits digits:
 // true, with the correctly rounded value, when 10^|scale| is an exact double too, since
 // one correctly rounded multiplication or division then gives it; false, with nothing
-// stored, for any other scale.
+// stored, for any other scale, and for every scale where doubles are computed in a wider
+// format (FLT_EVAL_METHOD not 0, as on 32-bit x86's x87 unit): the product is rounded
+// twice there, to the wide format and then to double, and can end one unit off.
 inline bool exactShortValue(std::uint64_t mantissa, std::int64_t scale, double& value) {
+    if constexpr (FLT_EVAL_METHOD != 0) {
+        return false;
+    }
     constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};

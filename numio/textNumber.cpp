@@ -5,6 +5,7 @@
 
 #include "numio/textNumber.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cstddef>
 #include <system_error>
@@ -107,10 +108,14 @@ double textToDouble(const char* text) {
     }
     // Any other number: the library's correctly rounding conversion reads the same pieces,
     // which are in its form. Only a value that it finds out of range needs the description,
-    // where the place of the first digit decides between infinity and zero.
-    double value = 0.0;
-    if (std::from_chars(integer, exponentEnd, value).ec != std::errc::result_out_of_range) {
-        return negative ? -value : value;
+    // where the place of the first digit decides between infinity and zero. Where doubles
+    // are computed in a wider format that conversion is not exact (see decimalNumber.cpp),
+    // and every number goes to the description.
+    if constexpr (FLT_EVAL_METHOD == 0) {
+        double value = 0.0;
+        if (std::from_chars(integer, exponentEnd, value).ec != std::errc::result_out_of_range) {
+            return negative ? -value : value;
+        }
     }
     decimalNumber number;
     number.setNegative(negative);

@@ -167,6 +167,30 @@ TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
     }
 }
 
+// Short numbers whose value is one multiplication or division of the mantissa by an
+// exact power of ten, where that one operation lands close to halfway between two
+// doubles: rounded first to a wider format and then to double (as 32-bit x86 computes
+// by default, here and in the C++ library's from_chars), each comes out one unit off.
+// The compiler's own conversion of the same text is the exact value.
+TEST(TextToDouble, ShortNumbersAreRoundedOnce) {
+    const struct {
+        const char* text;
+        double value;
+    } rows[] = {
+        {"162237702e18", 162237702e18},
+        {"572129475e16", 572129475e16},
+        {"444293879e21", 444293879e21},
+        {"66346584e-6", 66346584e-6},
+        {"548308624e-8", 548308624e-8},
+        {"499496120e-15", 499496120e-15},
+        {"3.3948242e-02", 3.3948242e-02},
+        {"-157.2283963", -157.2283963},
+    };
+    for (const auto& row : rows) {
+        EXPECT_SAME_DOUBLE(textToDouble(row.text), row.value, row.text);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Halfway cases built exactly: the midpoint of two neighbouring doubles goes to the
 // even one, and any digit beyond it decides.
