@@ -307,6 +307,9 @@ bool inputStream::readIntoLine() {
 bool inputStream::growLine(std::size_t needed) {
     std::size_t capacity = lineCapacity_;
     while (capacity < needed) {
+        if (capacity > static_cast<std::size_t>(-1) / 2) {
+            return false;  // no size could hold the line (only on a 32-bit machine)
+        }
         capacity *= 2;
     }
     char* grown = nullptr;

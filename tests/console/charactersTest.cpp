@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,30 +60,48 @@ std::string runWith(const scanner& s, std::size_t length, std::size_t at, unsign
     return text;
 }
 
+void PrintTo(const scanner& s, std::ostream* os) { *os << s.name; }
+
+// The scanners find the first byte that leaves a run from the end of a word that comes
+// first in memory: the low end on a little-endian machine, the high end on a big-endian
+// one. Each scanner's tests carry the byte order of the machine they ran on in their
+// names, so a test log shows which of the two was tried.
+constexpr bool bigEndian = std::endian::native == std::endian::big;
+
+TEST(Characters, ByteOrderIsTheOneMemoryHas) {
+    const std::uint64_t word = 0x0102030405060708u;
+    unsigned char bytes[sizeof word];
+    std::memcpy(bytes, &word, sizeof word);
+    EXPECT_EQ(bytes[0], bigEndian ? 0x01 : 0x08);
+    EXPECT_EQ(bytes[7], bigEndian ? 0x08 : 0x01);
+}
+
+class Scanner : public ::testing::TestWithParam<scanner> {};
+
 // Every byte value at every place of a run of up to 80 bytes, from every start
 // alignment: the scan must stop exactly where the plain loop stops.
-TEST(Characters, ScannersStopAtTheFirstByteOutsideTheRun) {
-    for (const scanner& s : scanners) {
-        for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 31u, 32u, 33u, 40u, 80u}) {
-            for (std::size_t offset = 0; offset < 8; ++offset) {
-                for (std::size_t at = 0; at <= length; at += (at < 40 ? 1 : 7)) {
-                    for (int b = 0; b < 256; ++b) {
-                        std::string text = std::string(offset, 'x') +
-                                           runWith(s, length, at, static_cast<unsigned char>(b));
-                        const char* begin = text.data() + offset;
-                        const char* got = s.scan(begin, text.data() + text.size());
-                        std::size_t expected = modelScan(s, text, offset);
-                        ASSERT_EQ(static_cast<std::size_t>(got - text.data()), expected)
-                            << s.name << ": byte " << b << " at " << at << " of " << length
-                            << ", offset " << offset;
-                    }
+TEST_P(Scanner, StopsAtTheFirstByteOutsideTheRun) {
+    const scanner& s = GetParam();
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 31u, 32u, 33u, 40u, 80u}) {
+        for (std::size_t offset = 0; offset < 8; ++offset) {
+            for (std::size_t at = 0; at <= length; at += (at < 40 ? 1 : 7)) {
+                for (int b = 0; b < 256; ++b) {
+                    std::string text = std::string(offset, 'x') +
+                                       runWith(s, length, at, static_cast<unsigned char>(b));
+                    const char* begin = text.data() + offset;
+                    const char* got = s.scan(begin, text.data() + text.size());
+                    std::size_t expected = modelScan(s, text, offset);
+                    ASSERT_EQ(static_cast<std::size_t>(got - text.data()), expected)
+                        << s.name << ": byte " << b << " at " << at << " of " << length
+                        << ", offset " << offset;
                 }
             }
         }
     }
 }
 
-TEST(Characters, ScannersOnRandomMixturesStopWhereTheLoopStops) {
+TEST_P(Scanner, OnRandomMixturesStopsWhereTheLoopStops) {
+    const scanner& s = GetParam();
     std::mt19937 random(99);
     const std::string alphabet =
         std::string(" \t\n\v\f\r0123456789ax\x80\xff\x08\x0e\x1f!/:") + '\0';
@@ -92,13 +113,17 @@ TEST(Characters, ScannersOnRandomMixturesStopWhereTheLoopStops) {
                                      : alphabet[static_cast<std::size_t>(round) % alphabet.size()];
         });
         std::size_t from = text.empty() ? 0 : random() % text.size();
-        for (const scanner& s : scanners) {
-            const char* got = s.scan(text.data() + from, text.data() + text.size());
-            ASSERT_EQ(static_cast<std::size_t>(got - text.data()), modelScan(s, text, from))
-                << s.name;
-        }
+        const char* got = s.scan(text.data() + from, text.data() + text.size());
+        ASSERT_EQ(static_cast<std::size_t>(got - text.data()), modelScan(s, text, from))
+            << s.name << ": " << testing::PrintToString(text) << " from " << from;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Characters, Scanner, ::testing::ValuesIn(scanners),
+                         [](const ::testing::TestParamInfo<scanner>& row) {
+                             return std::string(row.param.name) +
+                                    (bigEndian ? "OnBigEndian" : "OnLittleEndian");
+                         });
 
 // value * 10 + digit, one digit at a time, modulo 2^32.
 std::uint32_t modelAccumulate(std::uint32_t value, const std::string& digits) {

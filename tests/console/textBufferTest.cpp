@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "console/textBuffer.h"
 
@@ -104,6 +106,42 @@ TEST(TextBuffer, FailedGrowthKeepsTheTextAndIsNeverRetried) {
             << "after " << successes << " successful growths";
         EXPECT_EQ(std::string(buffer.text()), kept);
         EXPECT_EQ(buffer.length(), kept.size());
+    }
+}
+
+// An allocation that records every size asked for, and gives only small blocks.
+struct recordingAllocation {
+    static inline std::vector<std::size_t> sizes;
+
+    static void* grow(void* block, std::size_t size) {
+        sizes.push_back(size);
+        return size <= 4096 ? std::realloc(block, size) : nullptr;
+    }
+};
+
+// Lengths near the top of the size range (2^32 on a 32-bit machine, where a line of a
+// few GB reaches it): the doubling of the capacity must stop before it wraps around to
+// a size smaller than the text. Every size asked for holds the text and its terminator,
+// and the append fails with the text unchanged.
+TEST(TextBuffer, LengthsNearTheTopOfTheSizeRangeFailWithoutWrappingAround) {
+    constexpr std::size_t top = std::numeric_limits<std::size_t>::max();
+    constexpr std::size_t half = top / 2 + 1;  // 2^31 on a 32-bit machine
+    for (std::size_t held : {std::size_t{0}, std::size_t{10}, std::size_t{100}}) {
+        for (std::size_t length : {top, top - held, top - 200, half + 1, half, half - 1, half - 64,
+                                   half - 200, half / 2 + 1}) {
+            textBuffer buffer(recordingAllocation::grow);
+            const std::string before(held, 'h');
+            ASSERT_TRUE(buffer.append(before.data(), held));
+            recordingAllocation::sizes.clear();
+            // The bytes are never read: no room can be had for them.
+            EXPECT_FALSE(buffer.append(before.data(), length)) << length << " after " << held;
+            for (std::size_t size : recordingAllocation::sizes) {
+                EXPECT_TRUE(size > length && size - length > held)
+                    << "asked for " << size << " bytes for " << held << " + " << length;
+            }
+            EXPECT_TRUE(buffer.failed());
+            EXPECT_EQ(std::string(buffer.text()), before);
+        }
     }
 }
 
