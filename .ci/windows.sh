@@ -86,9 +86,9 @@ check "numecho ends at a byte 26 in mid-line, input left open" open '2.5\x1a9\r\
 check "yesno ends at a byte 26 after a zero byte" open '\0\x1a\ny\n' "$yn" 0 programs/yesno.exe
 check "yesno answers yes on a CR LF line" closed 'y\r\n' "$yn" 1 programs/yesno.exe
 check "reporter code 256 ends with status 0" closed '' \
-  '\r\n\r\nERROR 256: Unknown cause\r\n' 0 tests/reporterProbe.exe r=256
+  '\r\n\r\nERROR 256: Unknown cause\r\n' 0 tests/items/reporterProbe.exe r=256
 check "reporter code -1 ends with status 255" closed '' \
-  '\r\n\r\nERROR -1: Unknown cause\r\n' 255 tests/reporterProbe.exe r=-1
+  '\r\n\r\nERROR -1: Unknown cause\r\n' 255 tests/items/reporterProbe.exe r=-1
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
