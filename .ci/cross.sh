@@ -11,7 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash .ci/installMissing.sh --no-install-recommends g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user googletest
+# The native end-to-end harness needs the native build's packages too; .ci/run has them already.
+bash .ci/installMissing.sh --no-install-recommends g++ cmake ninja-build libgtest-dev \
+  g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user googletest
 
 leg() {
   local name=$1 start=$SECONDS

@@ -173,6 +173,7 @@ TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
 // by default, here and in the C++ library's from_chars), each comes out one unit off.
 // The compiler's own conversion of the same text is the exact value.
 TEST(TextToDouble, ShortNumbersAreRoundedOnce) {
+    // clang-format off
     const struct {
         const char* text;
         double value;
@@ -186,6 +187,7 @@ TEST(TextToDouble, ShortNumbersAreRoundedOnce) {
         {"3.3948242e-02", 3.3948242e-02},
         {"-157.2283963", -157.2283963},
     };
+    // clang-format on
     for (const auto& row : rows) {
         EXPECT_SAME_DOUBLE(textToDouble(row.text), row.value, row.text);
     }
