@@ -1,41 +1,37 @@
-// decimalNumber: building the description from digit spans, and its conversion.
+// decimalNumber: building the description in one scan, and its conversion.
 //
-// The conversion takes one of three roads, all from the description alone: a number far
-// outside the range of a double is infinity or zero by the place of its first digit; a
-// short one (at most 15 significant digits and a scale of at most 10^22, both exact as
-// doubles) takes one correctly rounded multiplication or division; every other one goes
-// to the library's correctly rounding conversion, std::from_chars, as its kept digits,
-// one more digit 1 when a dropped digit is not zero, and an exponent.
+// The conversion takes the first of these that decides, all from the description alone:
+// - a number far outside the range of a double is infinity or zero by the place of its
+//   first digit;
+// - Clinger's fast path: a mantissa of at most 2^53 and a scale of at most 10^22 are
+//   exact doubles, so one correctly rounded multiplication or division gives the value;
+// - the Eisel-Lemire method: the mantissa, shifted to fill 64 bits, times the 128 leading
+//   bits of 5^scale (numio/powersOfFive.h) gives the value's leading bits to within a
+//   known error, and the rounding is decided unless that error straddles a boundary. A
+//   mantissa cut off after 19 digits lies in [m, m + 1): when m and m + 1 round alike,
+//   so does the number;
+// - the exact path for what is left (exact halfway cases, numbers whose digits past the
+//   19th decide): the library's correctly rounding conversion, std::from_chars, over the
+//   kept digits, one more digit 1 when a dropped digit is not zero, and an exponent.
 
 #include "numio/decimalNumber.h"
 
+#include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <system_error>
 
+#include "console/characters.h"
+#include "numio/powersOfFive.h"
+
 namespace {
 
-// a + n, or a - n, held within [-exponentBound, exponentBound]; a lies within it.
-std::int64_t saturatedAdd(std::int64_t a, std::size_t n) {
-    const auto room = static_cast<std::uint64_t>(exponentBound - a);
-    return n >= room ? exponentBound : a + static_cast<std::int64_t>(n);
+// a + n held within [0, exponentBound]; a lies within it.
+std::int64_t saturatedAdd(std::int64_t a, std::ptrdiff_t n) {
+    return n >= exponentBound - a ? exponentBound : a + n;
 }
-
-std::int64_t saturatedSubtract(std::int64_t a, std::size_t n) {
-    const auto room = static_cast<std::uint64_t>(a + exponentBound);
-    return n >= room ? -exponentBound : a - static_cast<std::int64_t>(n);
-}
-
-const char* skipZeros(const char* begin, const char* end) {
-    while (begin < end && *begin == '0') {
-        ++begin;
-    }
-    return begin;
-}
-
-static_assert(shortMantissaDigits <= std::numeric_limits<double>::digits10,
-              "a short mantissa is an exact double whatever its digits");
 
 // The place of the first digit (its power of ten) beyond which every number is out of
 // range: from 10^309 on everything exceeds the largest double; below 10^-324 everything
@@ -45,51 +41,27 @@ constexpr std::int64_t firstPlaceTooSmall = -325;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// The digits, the sticky digit, "e", and an exponent of at most 20 characters.
+// The double's fields.
+constexpr int fractionBits = 52;
+constexpr int biasedExponentInfinite = 0x7ff;
+constexpr int exponentBias = 1023;
+
+// The kept digits, the sticky digit, "e", and an exponent of at most 20 characters.
 constexpr std::size_t libraryTextMax = keptDigitsMax + 1 + 1 + 20;
 
-double magnitudeOf(const decimalNumber& number) {
-    std::size_t count = number.digitCount();
-    const char* digits = number.digits();
-    if (count == 0) {
-        return 0.0;
-    }
-    const std::int64_t exponent = number.exponent();
-    const std::int64_t firstPlace = exponent - 1;
-    if (firstPlace >= firstPlaceTooLarge) {
-        return infinity;
-    }
-    // cppcheck-suppress knownConditionTrueFalse ; true for every text with an exponent below -324
-    if (firstPlace <= firstPlaceTooSmall) {
-        return 0.0;
-    }
-    const bool sticky = number.droppedNonZero();
-    if (!sticky) {
-        // Trailing zeros only scale the value; without them more numbers are short.
-        while (digits[count - 1] == '0') {
-            --count;
-        }
-        if (count <= shortMantissaDigits) {
-            std::uint64_t mantissa = 0;
-            for (std::size_t i = 0; i < count; ++i) {
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-            }
-            double value = 0.0;
-            if (exactShortValue(mantissa, exponent - static_cast<std::int64_t>(count), value)) {
-                return value;
-            }
-        }
-    }
+double exactConversion(const decimalNumber& number, std::int64_t firstPlace) {
     char text[libraryTextMax];
-    std::memcpy(text, digits, count);
-    std::size_t length = count;
-    if (sticky) {
+    std::size_t length =
+        static_cast<std::size_t>(std::to_chars(text, text + mantissaDigitsMax, number.mantissa()).ptr - text);
+    std::memcpy(text + length, number.tail(), number.tailCount());
+    length += number.tailCount();
+    if (number.droppedNonZero()) {
         text[length++] = '1';
     }
+    // The digits read as an integer, so that their last one has place firstPlace - length + 1.
+    const std::int64_t exponent = firstPlace - static_cast<std::int64_t>(length) + 1;
     text[length++] = 'e';
-    const std::int64_t scale = exponent - static_cast<std::int64_t>(length - 1);
-    const char* textEnd = std::to_chars(text + length, text + sizeof text, scale).ptr;
-    length = static_cast<std::size_t>(textEnd - text);
+    length = static_cast<std::size_t>(std::to_chars(text + length, text + sizeof text, exponent).ptr - text);
     double value = 0.0;
     if (std::from_chars(text, text + length, value).ec == std::errc::result_out_of_range) {
         // A value below 10 cannot be too large, nor one of 10 or more too small.
@@ -98,55 +70,187 @@ double magnitudeOf(const decimalNumber& number) {
     return value;
 }
 
+double magnitudeOf(const decimalNumber& number) {
+    const std::int64_t count = number.significantCount();
+    if (count == 0) {
+        return 0.0;
+    }
+    const std::int64_t scale = number.scale();
+    const std::int64_t mantissaDigits =
+        count < static_cast<std::int64_t>(mantissaDigitsMax) ? count : static_cast<std::int64_t>(mantissaDigitsMax);
+    const std::int64_t firstPlace = scale + mantissaDigits - 1;
+    if (firstPlace >= firstPlaceTooLarge) {
+        return infinity;
+    }
+    if (firstPlace <= firstPlaceTooSmall) {
+        return 0.0;
+    }
+    // Now scale lies in [firstPlaceTooSmall - 17, firstPlaceTooLarge - 1], inside the table.
+    const std::uint64_t mantissa = number.mantissa();
+    double value = 0.0;
+    if (count <= static_cast<std::int64_t>(mantissaDigitsMax)) {
+        if (decimalConversion::exactOperands(mantissa, scale, value) ||
+            decimalConversion::productOfPowerOfFive(mantissa, scale, value)) {
+            return value;
+        }
+    } else {
+        double above = 0.0;
+        if (decimalConversion::productOfPowerOfFive(mantissa, scale, value) &&
+            decimalConversion::productOfPowerOfFive(mantissa + 1, scale, above) &&
+            value == above) {
+            return value;
+        }
+    }
+    return exactConversion(number, firstPlace);
+}
+
 }  // namespace
 
-void decimalNumber::addIntegerDigits(const char* begin, const char* end) {
-    if (digitCount_ == 0) {
-        begin = skipZeros(begin, end);
+const char* decimalNumber::takeSignificant(const char* p, const char* end) {
+    if (significantCount_ == 0) {
+        while (p != end && *p == '0') {
+            ++p;
+        }
     }
-    addSignificant(begin, end);
-    pointPlace_ = saturatedAdd(pointPlace_, static_cast<std::size_t>(end - begin));
+    const char* run = p;
+    // The mantissa's digits: the one loop every short number goes through.
+    std::uint64_t mantissa = mantissa_;
+    std::int64_t count = significantCount_;
+    for (; count < static_cast<std::int64_t>(mantissaDigitsMax) && p != end; ++p, ++count) {
+        const auto digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9) {
+            break;
+        }
+        mantissa = mantissa * 10 + digit;
+    }
+    mantissa_ = mantissa;
+    if (count < static_cast<std::int64_t>(mantissaDigitsMax)) {
+        significantCount_ = count;
+        return p;
+    }
+    // Past the mantissa: characters while there is room, then only whether one is not zero.
+    for (; p != end && isDigit(static_cast<unsigned char>(*p)); ++p) {
+        if (tailCount_ < tailMax) {
+            tail_[tailCount_++] = *p;
+        } else if (*p != '0') {
+            droppedNonZero_ = true;
+        }
+    }
+    significantCount_ = saturatedAdd(significantCount_, p - run);
+    return p;
 }
 
-void decimalNumber::addFractionDigits(const char* begin, const char* end) {
-    if (digitCount_ == 0) {
-        const char* significant = skipZeros(begin, end);
-        pointPlace_ = saturatedSubtract(pointPlace_, static_cast<std::size_t>(significant - begin));
-        begin = significant;
-    }
-    addSignificant(begin, end);
+const char* decimalNumber::takeFractionDigits(const char* p, const char* end) {
+    const char* stop = takeSignificant(p, end);
+    fractionDigits_ = saturatedAdd(fractionDigits_, stop - p);
+    return stop;
 }
 
-void decimalNumber::addSignificant(const char* begin, const char* end) {
-    const auto length = static_cast<std::size_t>(end - begin);
-    const std::size_t kept =
-        length < keptDigitsMax - digitCount_ ? length : keptDigitsMax - digitCount_;
-    std::memcpy(digits_ + digitCount_, begin, kept);
-    digitCount_ += kept;
-    // cppcheck-suppress knownConditionTrueFalse ; false for a text past keptDigitsMax digits
-    if (kept == length) {
-        return;
+const char* decimalNumber::takeExponentDigits(const char* p, const char* end) {
+    std::int64_t exponent = writtenExponent_;
+    for (; p != end && isDigit(static_cast<unsigned char>(*p)); ++p) {
+        if (exponent < exponentBound) {
+            exponent = exponent * 10 + (*p - '0');
+        }
     }
-    droppedCount_ = saturatedAdd(droppedCount_, length - kept);
-    if (!droppedNonZero_) {
-        droppedNonZero_ = skipZeros(begin + kept, end) != end;
-    }
+    writtenExponent_ = exponent < exponentBound ? exponent : exponentBound;
+    return p;
 }
 
-void decimalNumber::addExponentDigits(const char* begin, const char* end) {
-    for (const char* p = begin; p < end && writtenExponent_ < exponentBound; ++p) {
-        writtenExponent_ = writtenExponent_ * 10 + (*p - '0');
-    }
-    if (writtenExponent_ > exponentBound) {
-        writtenExponent_ = exponentBound;
-    }
-}
-
-std::int64_t decimalNumber::exponent() const {
-    return pointPlace_ + (exponentNegative_ ? -writtenExponent_ : writtenExponent_);
+std::int64_t decimalNumber::scale() const {
+    const std::int64_t beyondMantissa = significantCount_ > static_cast<std::int64_t>(mantissaDigitsMax)
+                                            ? significantCount_ - static_cast<std::int64_t>(mantissaDigitsMax)
+                                            : 0;
+    return (exponentNegative_ ? -writtenExponent_ : writtenExponent_) - fractionDigits_ + beyondMantissa;
 }
 
 double toDouble(const decimalNumber& number) {
     const double magnitude = magnitudeOf(number);
     return number.negative() ? -magnitude : magnitude;
 }
+
+namespace decimalConversion {
+
+bool exactOperands(std::uint64_t mantissa, std::int64_t scale, double& value) {
+    // Only where each operation rounds to a double once: with a wider evaluation (the x87
+    // unit) the product would be rounded twice.
+#if FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1
+    constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::int64_t largestExactPower = 22;
+    constexpr std::uint64_t largestExactMantissa = std::uint64_t{1} << 53;
+    if (mantissa > largestExactMantissa || scale < -largestExactPower || scale > largestExactPower) {
+        return false;
+    }
+    const auto exact = static_cast<double>(mantissa);
+    value = scale >= 0 ? exact * exactPowersOfTen[scale] : exact / exactPowersOfTen[-scale];
+    return true;
+#else
+    (void)mantissa;
+    (void)scale;
+    (void)value;
+    return false;
+#endif
+}
+
+bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& value) {
+    const auto q = static_cast<int>(scale);
+    const powerOfFive& power = leadingBitsOfPowerOfFive(q);
+    // mantissa x 10^q = (w x 2^-leadingZeros) x (T x 2^(floor(q log2 5) - 127)) x 2^q, with
+    // w the mantissa filling 64 bits and T the table's 128 bits: w x T has 191 or 192
+    // bits, of which `high` and `low` are the top 128.
+    const int leadingZeros = std::countl_zero(mantissa);
+    const std::uint64_t w = mantissa << leadingZeros;
+    wideProduct product = multiplyWide(w, power.high);
+    // 54 bits are kept (the double's 53 and the rounding bit); `below` are the bits of
+    // `high` under them.
+    auto belowMask = [&product] { return (std::uint64_t{1} << (9 + (product.high >> 63))) - 1; };
+    // Leaving out w x low errs by less than one unit of `high`: that decides nothing unless
+    // the bits under the kept ones are next to all zeros or all ones.
+    std::uint64_t below = product.high & belowMask();
+    if (below <= 1 || below >= belowMask() - 1) {
+        const wideProduct second = multiplyWide(w, power.low);
+        product.low += second.high;
+        product.high += product.low < second.high ? 1 : 0;
+        below = product.high & belowMask();
+        // Now the computed 128 bits lie within (-1, 2) units of `low` of the true ones: the
+        // rounding is open when that interval reaches a boundary of the kept bits, or
+        // when the bits under them may all be zero (an exact halfway case, say).
+        constexpr std::uint64_t lowMax = ~std::uint64_t{0};
+        if ((below == 0 && product.low < 4) || (below == belowMask() && product.low > lowMax - 4)) {
+            return false;
+        }
+    }
+    // Here the bits under the kept ones are certain not to be all zero: a rounding bit
+    // always rounds up, never to even.
+    const auto upperBit = static_cast<int>(product.high >> 63);
+    std::uint64_t kept = product.high >> (upperBit + 9);  // 54 bits
+    int biased = floorLog2PowerOfTen(q) + 63 + upperBit - leadingZeros + exponentBias;
+    if (biased <= 0) {
+        // A subnormal: the rounding bit moves up by 1 - biased places.
+        const int shift = 1 - biased;
+        if (shift >= 64) {
+            value = 0.0;
+            return true;
+        }
+        kept = ((kept >> shift) + 1) >> 1;
+        // Rounding up to 2^52 gives the smallest normal double, whose bits are the same.
+        value = std::bit_cast<double>(kept);
+        return true;
+    }
+    kept = (kept + 1) >> 1;
+    if (kept == std::uint64_t{1} << (fractionBits + 1)) {
+        kept >>= 1;
+        ++biased;
+    }
+    if (biased >= biasedExponentInfinite) {
+        value = infinity;
+        return true;
+    }
+    value = std::bit_cast<double>((static_cast<std::uint64_t>(biased) << fractionBits) |
+                                  (kept & ((std::uint64_t{1} << fractionBits) - 1)));
+    return true;
+}
+
+}  // namespace decimalConversion

@@ -17,24 +17,15 @@ bool fail(inputStream& in) {
 
 // Takes the decimal digits that follow, span by span, into the number: the integer
 // part's, the fraction's or the exponent's. Tells whether there was at least one.
-// cppcheck-suppress constParameter ; `add` changes the number, through a member pointer
+// cppcheck-suppress constParameter ; `take` changes the number, through a member pointer
 bool takeDigits(inputStream& in, decimalNumber& number,
-                void (decimalNumber::*add)(const char*, const char*)) {
+                const char* (decimalNumber::*take)(const char*, const char*)) {
     bool any = false;
     for (textSpan digits = in.takeDigits(); !digits.empty(); digits = in.takeDigits()) {
-        (number.*add)(digits.begin, digits.end);
+        (number.*take)(digits.begin, digits.end);
         any = true;
     }
     return any;
-}
-
-// Takes a "+" or "-" if one follows; tells whether it was "-".
-bool takeSign(inputStream& in) {
-    const int c = in.peek();
-    if (c == '+' || c == '-') {
-        in.take();
-    }
-    return c == '-';
 }
 
 // Reads one floating-point number: an optional sign, digits with at most one "." (a
@@ -54,10 +45,10 @@ bool readDouble(double& value) {
     if (!isDigit(first) && first != '.') {
         return fail(in);
     }
-    bool anyDigit = takeDigits(in, number, &decimalNumber::addIntegerDigits);
+    bool anyDigit = takeDigits(in, number, &decimalNumber::takeIntegerDigits);
     if (in.peek() == '.') {
         in.take();
-        anyDigit = takeDigits(in, number, &decimalNumber::addFractionDigits) || anyDigit;
+        anyDigit = takeDigits(in, number, &decimalNumber::takeFractionDigits) || anyDigit;
     }
     const int c = in.peek();
     if (c == 'e' || c == 'E') {
@@ -66,7 +57,7 @@ bool readDouble(double& value) {
         }
         in.take();
         number.setExponentNegative(takeSign(in));
-        if (!takeDigits(in, number, &decimalNumber::addExponentDigits)) {
+        if (!takeDigits(in, number, &decimalNumber::takeExponentDigits)) {
             return fail(in);
         }
     }
