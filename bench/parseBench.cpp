@@ -96,6 +96,14 @@ void convertAll(benchmark::State& state, Convert convert) {
 }
 
 void textToDoubleBench(benchmark::State& state) {
+    convertAll(state, [](const std::string& text) {
+        return textToDouble(text.data(), text.data() + text.size());
+    });
+}
+
+// The zero-terminated form numconv calls: the same scan, byte by byte, as the text's end
+// is not known.
+void textToDoubleTerminatedBench(benchmark::State& state) {
     convertAll(state, [](const std::string& text) { return textToDouble(text.c_str()); });
 }
 
@@ -135,6 +143,7 @@ void doubleConversionBench(benchmark::State& state) {
 
 // Argument: 0 round-trip texts, 1 typed texts, 2 long texts.
 BENCHMARK(textToDoubleBench)->Name("textToDouble")->ArgName("kind")->DenseRange(0, 2);
+BENCHMARK(textToDoubleTerminatedBench)->Name("textToDouble(zero-terminated)")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(strtodBench)->Name("strtod")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(fromCharsBench)->Name("from_chars")->ArgName("kind")->DenseRange(0, 2);
 #ifdef HAVE_FAST_FLOAT

@@ -17,7 +17,6 @@
 #include "numio/decimalNumber.h"
 
 #include <bit>
-#include <cfloat>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -26,12 +25,11 @@
 #include "console/characters.h"
 #include "numio/powersOfFive.h"
 
-namespace {
-
-// a + n held within [0, exponentBound]; a lies within it.
-std::int64_t saturatedAdd(std::int64_t a, std::ptrdiff_t n) {
-    return n >= exponentBound - a ? exponentBound : a + n;
+namespace decimalConversion {
+bool productOfPowerOfFiveAt(std::uint64_t mantissa, std::int64_t scale, double& value);
 }
+
+namespace {
 
 // The place of the first digit (its power of ten) beyond which every number is out of
 // range: from 10^309 on everything exceeds the largest double; below 10^-324 everything
@@ -86,11 +84,11 @@ double magnitudeOf(const decimalNumber& number) {
         return 0.0;
     }
     // Now scale lies in [firstPlaceTooSmall - 17, firstPlaceTooLarge - 1], inside the table.
+    // toDouble has tried the exact operands already.
     const std::uint64_t mantissa = number.mantissa();
     double value = 0.0;
     if (count <= static_cast<std::int64_t>(mantissaDigitsMax)) {
-        if (decimalConversion::exactOperands(mantissa, scale, value) ||
-            decimalConversion::productOfPowerOfFive(mantissa, scale, value)) {
+        if (decimalConversion::productOfPowerOfFiveAt(mantissa, scale, value)) {
             return value;
         }
     } else {
@@ -106,29 +104,8 @@ double magnitudeOf(const decimalNumber& number) {
 
 }  // namespace
 
-const char* decimalNumber::takeSignificant(const char* p, const char* end) {
-    if (significantCount_ == 0) {
-        while (p != end && *p == '0') {
-            ++p;
-        }
-    }
+const char* decimalNumber::takeTail(const char* p, const char* end) {
     const char* run = p;
-    // The mantissa's digits: the one loop every short number goes through.
-    std::uint64_t mantissa = mantissa_;
-    std::int64_t count = significantCount_;
-    for (; count < static_cast<std::int64_t>(mantissaDigitsMax) && p != end; ++p, ++count) {
-        const auto digit = static_cast<unsigned char>(*p - '0');
-        if (digit > 9) {
-            break;
-        }
-        mantissa = mantissa * 10 + digit;
-    }
-    mantissa_ = mantissa;
-    if (count < static_cast<std::int64_t>(mantissaDigitsMax)) {
-        significantCount_ = count;
-        return p;
-    }
-    // Past the mantissa: characters while there is room, then only whether one is not zero.
     for (; p != end && isDigit(static_cast<unsigned char>(*p)); ++p) {
         if (tailCount_ < tailMax) {
             tail_[tailCount_++] = *p;
@@ -140,61 +117,14 @@ const char* decimalNumber::takeSignificant(const char* p, const char* end) {
     return p;
 }
 
-const char* decimalNumber::takeFractionDigits(const char* p, const char* end) {
-    const char* stop = takeSignificant(p, end);
-    fractionDigits_ = saturatedAdd(fractionDigits_, stop - p);
-    return stop;
-}
-
-const char* decimalNumber::takeExponentDigits(const char* p, const char* end) {
-    std::int64_t exponent = writtenExponent_;
-    for (; p != end && isDigit(static_cast<unsigned char>(*p)); ++p) {
-        if (exponent < exponentBound) {
-            exponent = exponent * 10 + (*p - '0');
-        }
-    }
-    writtenExponent_ = exponent < exponentBound ? exponent : exponentBound;
-    return p;
-}
-
-std::int64_t decimalNumber::scale() const {
-    const std::int64_t beyondMantissa = significantCount_ > static_cast<std::int64_t>(mantissaDigitsMax)
-                                            ? significantCount_ - static_cast<std::int64_t>(mantissaDigitsMax)
-                                            : 0;
-    return (exponentNegative_ ? -writtenExponent_ : writtenExponent_) - fractionDigits_ + beyondMantissa;
-}
-
-double toDouble(const decimalNumber& number) {
+double toDoubleBeyondExactOperands(const decimalNumber& number) {
     const double magnitude = magnitudeOf(number);
     return number.negative() ? -magnitude : magnitude;
 }
 
 namespace decimalConversion {
 
-bool exactOperands(std::uint64_t mantissa, std::int64_t scale, double& value) {
-    // Only where each operation rounds to a double once: with a wider evaluation (the x87
-    // unit) the product would be rounded twice.
-#if FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1
-    constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr std::int64_t largestExactPower = 22;
-    constexpr std::uint64_t largestExactMantissa = std::uint64_t{1} << 53;
-    if (mantissa > largestExactMantissa || scale < -largestExactPower || scale > largestExactPower) {
-        return false;
-    }
-    const auto exact = static_cast<double>(mantissa);
-    value = scale >= 0 ? exact * exactPowersOfTen[scale] : exact / exactPowersOfTen[-scale];
-    return true;
-#else
-    (void)mantissa;
-    (void)scale;
-    (void)value;
-    return false;
-#endif
-}
-
-bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& value) {
+[[gnu::always_inline]] inline bool productOfPowerOfFiveAt(std::uint64_t mantissa, std::int64_t scale, double& value) {
     const auto q = static_cast<int>(scale);
     const powerOfFive& power = leadingBitsOfPowerOfFive(q);
     // mantissa x 10^q = (w x 2^-leadingZeros) x (T x 2^(floor(q log2 5) - 127)) x 2^q, with
@@ -251,6 +181,10 @@ bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& va
     value = std::bit_cast<double>((static_cast<std::uint64_t>(biased) << fractionBits) |
                                   (kept & ((std::uint64_t{1} << fractionBits) - 1)));
     return true;
+}
+
+bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& value) {
+    return productOfPowerOfFiveAt(mantissa, scale, value);
 }
 
 }  // namespace decimalConversion

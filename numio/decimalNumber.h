@@ -9,8 +9,13 @@
 // and of the rest only whether any is not zero. Pure code: no console, no state beyond
 // the object.
 
+#include <bit>
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "console/characters.h"
 
 // Significant digits kept. Any double, and any point halfway between two neighbouring
 // doubles, is a decimal of at most 767 significant digits, so a number that agrees with
@@ -44,9 +49,22 @@ public:
     // digit, and returns where it stopped. end may be null for a zero-terminated text,
     // whose terminator ends the run. A run may be given in several pieces.
     const char* takeIntegerDigits(const char* p, const char* end) { return takeSignificant(p, end); }
-    const char* takeFractionDigits(const char* p, const char* end);
+    const char* takeFractionDigits(const char* p, const char* end) {
+        const char* stop = takeSignificant(p, end);
+        fractionDigits_ = saturatedAdd(fractionDigits_, stop - p);
+        return stop;
+    }
     void setExponentNegative(bool negative) { exponentNegative_ = negative; }
-    const char* takeExponentDigits(const char* p, const char* end);
+    const char* takeExponentDigits(const char* p, const char* end) {
+        std::int64_t exponent = writtenExponent_;
+        for (; p != end && isDigit(static_cast<unsigned char>(*p)); ++p) {
+            if (exponent < exponentBound) {
+                exponent = exponent * 10 + (*p - '0');
+            }
+        }
+        writtenExponent_ = exponent < exponentBound ? exponent : exponentBound;
+        return p;
+    }
 
     bool negative() const { return negative_; }
     // How many significant digits the text has (saturated at exponentBound).
@@ -54,7 +72,11 @@ public:
     // The first significant digits, at most mantissaDigitsMax of them, as an integer.
     std::uint64_t mantissa() const { return mantissa_; }
     // The power of ten of the mantissa's last digit (within a few times exponentBound).
-    std::int64_t scale() const;
+    std::int64_t scale() const {
+        constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
+        const std::int64_t beyondMantissa = significantCount_ > held ? significantCount_ - held : 0;
+        return (exponentNegative_ ? -writtenExponent_ : writtenExponent_) - fractionDigits_ + beyondMantissa;
+    }
     // The significant digits after the mantissa's, as characters: at most
     // keptDigitsMax - mantissaDigitsMax of them.
     const char* tail() const { return tail_; }
@@ -63,7 +85,78 @@ public:
     bool droppedNonZero() const { return droppedNonZero_; }
 
 private:
-    const char* takeSignificant(const char* p, const char* end);
+    // The digits of the mantissa and of the tail: the one loop every short number goes
+    // through is here, where the readers' scans can take it in.
+    const char* takeSignificant(const char* p, const char* end) {
+        if (significantCount_ == 0) {
+            while (p != end && *p == '0') {
+                ++p;
+            }
+        }
+        std::uint64_t mantissa = mantissa_;
+        std::int64_t count = significantCount_;
+        if (end != nullptr) {
+            // A bounded span: eight digits a step while they fit the mantissa.
+            constexpr std::int64_t step = 8;
+            while (count + step <= static_cast<std::int64_t>(mantissaDigitsMax) && end - p >= step) {
+                const std::uint64_t eight = eightBytes(p);
+                if (!eightDigits(eight)) {
+                    break;
+                }
+                mantissa = mantissa * 100'000'000 + valueOfEightDigits(eight);
+                p += step;
+                count += step;
+            }
+        }
+        for (; count < static_cast<std::int64_t>(mantissaDigitsMax) && p != end; ++p, ++count) {
+            const auto digit = static_cast<unsigned char>(*p - '0');
+            if (digit > 9) {
+                break;
+            }
+            mantissa = mantissa * 10 + digit;
+        }
+        mantissa_ = mantissa;
+        significantCount_ = count;
+        return count < static_cast<std::int64_t>(mantissaDigitsMax) ? p : takeTail(p, end);
+    }
+    // The eight bytes at p, the first in the lowest byte whatever the byte order.
+    static std::uint64_t eightBytes(const char* p) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, p, sizeof bytes);
+        if constexpr (std::endian::native == std::endian::big) {
+            bytes = byteSwapped(bytes);
+        }
+        return bytes;
+    }
+    static constexpr std::uint64_t byteSwapped(std::uint64_t x) {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i) {
+            swapped = (swapped << 8) | ((x >> (8 * i)) & 0xff);
+        }
+        return swapped;
+    }
+    // Whether all eight bytes are "0" to "9": each has 3 in its high half, and adding 6
+    // to its low half carries into that half for none.
+    static constexpr bool eightDigits(std::uint64_t bytes) {
+        constexpr std::uint64_t highHalves = 0xf0f0f0f0f0f0f0f0;
+        return ((bytes & highHalves) | (((bytes + 0x0606060606060606) & highHalves) >> 4)) ==
+               0x3333333333333333;
+    }
+    // The number eight digit bytes denote, the first one the most significant: pairs,
+    // then quadruples, then the whole, each by one multiplication.
+    static constexpr std::uint64_t valueOfEightDigits(std::uint64_t bytes) {
+        bytes -= 0x3030303030303030;
+        bytes = bytes * 10 + (bytes >> 8);  // each pair in the low byte of its 16 bits
+        return (((bytes & 0x000000ff000000ff) * 0x000f424000000064) +
+                (((bytes >> 16) & 0x000000ff000000ff) * 0x0000271000000001)) >>
+               32;
+    }
+    // Past the mantissa: characters while there is room, then only whether one is not zero.
+    const char* takeTail(const char* p, const char* end);
+    // a + n held within [0, exponentBound]; a lies within it.
+    static std::int64_t saturatedAdd(std::int64_t a, std::ptrdiff_t n) {
+        return n >= exponentBound - a ? exponentBound : a + n;
+    }
 
     static constexpr std::size_t tailMax = keptDigitsMax - mantissaDigitsMax;
 
@@ -78,19 +171,36 @@ private:
     char tail_[tailMax];  // only the first tailCount_ are ever read
 };
 
-// The double nearest the number's value, halfway cases to even: infinity when too
-// large, the nearest subnormal or zero when too small, zero (negative after a "-") when
-// the number has no significant digit.
-double toDouble(const decimalNumber& number);
-
 // The conversion's ways, apart so that the tests can hold each against the exact value.
 // Each gives the nearest double to mantissa x 10^scale, for a mantissa that is not zero,
 // or tells that it cannot decide.
 namespace decimalConversion {
 
 // One correctly rounded multiplication or division: a mantissa of at most 2^53 and a
-// scale of at most 22 either way, both then exact doubles. False for any other.
-bool exactOperands(std::uint64_t mantissa, std::int64_t scale, double& value);
+// scale of at most 22 either way, both then exact doubles. False for any other. (Zero
+// too is converted exactly, to zero.)
+inline bool exactOperands(std::uint64_t mantissa, std::int64_t scale, double& value) {
+    // Only where each operation rounds to a double once: with a wider evaluation (the x87
+    // unit) the product would be rounded twice.
+#if FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1
+    static constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::int64_t largestExactPower = 22;
+    constexpr std::uint64_t largestExactMantissa = std::uint64_t{1} << 53;
+    if (mantissa > largestExactMantissa || scale < -largestExactPower || scale > largestExactPower) {
+        return false;
+    }
+    const auto exact = static_cast<double>(mantissa);
+    value = scale >= 0 ? exact * exactPowersOfTen[scale] : exact / exactPowersOfTen[-scale];
+    return true;
+#else
+    (void)mantissa;
+    (void)scale;
+    (void)value;
+    return false;
+#endif
+}
 
 // One 64 x 128-bit multiplication by the leading bits of 5^scale, a second one only
 // when the first leaves the rounding open: false when the product's error bound still
@@ -99,5 +209,21 @@ bool exactOperands(std::uint64_t mantissa, std::int64_t scale, double& value);
 bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& value);
 
 }  // namespace decimalConversion
+
+// toDouble past its first way: the ends of the range, the product, the exact path.
+double toDoubleBeyondExactOperands(const decimalNumber& number);
+
+// The double nearest the number's value, halfway cases to even: infinity when too
+// large, the nearest subnormal or zero when too small, zero (negative after a "-") when
+// the number has no significant digit. The first way is here, to be taken in where the
+// readers' scans are.
+inline double toDouble(const decimalNumber& number) {
+    double value = 0.0;
+    if (number.significantCount() <= static_cast<std::int64_t>(mantissaDigitsMax) &&
+        decimalConversion::exactOperands(number.mantissa(), number.scale(), value)) {
+        return number.negative() ? -value : value;
+    }
+    return toDoubleBeyondExactOperands(number);
+}
 
 #endif
