@@ -46,6 +46,8 @@ class SharedNumberTexts : public ::testing::TestWithParam<numberText> {};
 TEST_P(SharedNumberTexts, ConvertToTheCorrectlyRoundedDouble) {
     const numberText& row = GetParam();
     EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text);
+    EXPECT_SAME_DOUBLE(textToDouble(row.text.data(), row.text.data() + row.text.size()), row.value, row.text)
+        << " (bounded)";
     EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text) << " (the table itself is wrong)";
 }
 
@@ -71,7 +73,33 @@ struct doubleCase {
 class TextToDoublePrefix : public ::testing::TestWithParam<doubleCase> {};
 
 TEST_P(TextToDoublePrefix, TakesTheLongestLeadingNumber) {
-    EXPECT_SAME_DOUBLE(textToDouble(GetParam().text.c_str()), GetParam().value, GetParam().text);
+    const std::string& text = GetParam().text;
+    EXPECT_SAME_DOUBLE(textToDouble(text.c_str()), GetParam().value, text);
+    EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + text.size()), GetParam().value, text) << " (bounded)";
+}
+
+// The bounded entry reads nothing at or past its end, whatever follows there: eight-digit
+// steps included.
+TEST(TextToDouble, BoundedTextEndsAtItsEnd) {
+    const struct {
+        std::string text;
+        std::size_t length;
+        double value;
+    } rows[] = {
+        {"1234567890123456789", 3, 123.0},
+        {"12345678901234567890", 16, 1234567890123456.0},
+        {"0.12345678912345678", 10, 0.12345678},
+        {"1.5e300", 5, 1500.0},
+        {"1.5e-300", 4, 1.5},
+        {"-", 0, 0.0},
+        {"   7", 2, 0.0},
+        {"9.", 2, 9.0},
+        {"00000000000000000000001", 20, 0.0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_SAME_DOUBLE(textToDouble(row.text.data(), row.text.data() + row.length), row.value,
+                           row.text.substr(0, row.length));
+    }
 }
 
 // Tables of cases stay one row a line, as written: the formatter would pack several
@@ -354,6 +382,13 @@ TEST(TextToDouble, AgreesWithTheReferenceOnRandomTexts) {
         double expected = reference(text);
         if (bits(got) != bits(expected)) {
             EXPECT_SAME_DOUBLE(got, expected, text);
+            return;
+        }
+        // The bounded entry, cut anywhere, reads the number in the part before the cut.
+        const std::size_t cut = random() % (text.size() + 1);
+        const std::string part = text.substr(0, cut);
+        if (bits(textToDouble(text.data(), text.data() + cut)) != bits(reference(part))) {
+            EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + cut), reference(part), part) << " (bounded)";
             return;
         }
     }
