@@ -5,16 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <random>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -184,7 +184,10 @@ void doubleConversionBench(benchmark::State& state) {
 
 // Argument: 0 round-trip texts, 1 typed texts, 2 long texts.
 BENCHMARK(textToDoubleBench)->Name("textToDouble")->ArgName("kind")->DenseRange(0, 2);
-BENCHMARK(textToDoubleTerminatedBench)->Name("textToDouble(zero-terminated)")->ArgName("kind")->DenseRange(0, 2);
+BENCHMARK(textToDoubleTerminatedBench)
+    ->Name("textToDouble(zero-terminated)")
+    ->ArgName("kind")
+    ->DenseRange(0, 2);
 BENCHMARK(streamReadBench)->Name("numecho stream read")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(strtodBench)->Name("strtod")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(fromCharsBench)->Name("from_chars")->ArgName("kind")->DenseRange(0, 2);

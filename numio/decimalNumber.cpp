@@ -49,8 +49,8 @@ constexpr std::size_t libraryTextMax = keptDigitsMax + 1 + 1 + 20;
 
 double exactConversion(const decimalNumber& number, std::int64_t firstPlace) {
     char text[libraryTextMax];
-    std::size_t length =
-        static_cast<std::size_t>(std::to_chars(text, text + mantissaDigitsMax, number.mantissa()).ptr - text);
+    std::size_t length = static_cast<std::size_t>(
+        std::to_chars(text, text + mantissaDigitsMax, number.mantissa()).ptr - text);
     std::memcpy(text + length, number.tail(), number.tailCount());
     length += number.tailCount();
     if (number.droppedNonZero()) {
@@ -59,7 +59,8 @@ double exactConversion(const decimalNumber& number, std::int64_t firstPlace) {
     // The digits read as an integer, so that their last one has place firstPlace - length + 1.
     const std::int64_t exponent = firstPlace - static_cast<std::int64_t>(length) + 1;
     text[length++] = 'e';
-    length = static_cast<std::size_t>(std::to_chars(text + length, text + sizeof text, exponent).ptr - text);
+    length = static_cast<std::size_t>(
+        std::to_chars(text + length, text + sizeof text, exponent).ptr - text);
     double value = 0.0;
     if (std::from_chars(text, text + length, value).ec == std::errc::result_out_of_range) {
         // A value below 10 cannot be too large, nor one of 10 or more too small.
@@ -74,8 +75,9 @@ double magnitudeOf(const decimalNumber& number) {
         return 0.0;
     }
     const std::int64_t scale = number.scale();
-    const std::int64_t mantissaDigits =
-        count < static_cast<std::int64_t>(mantissaDigitsMax) ? count : static_cast<std::int64_t>(mantissaDigitsMax);
+    const std::int64_t mantissaDigits = count < static_cast<std::int64_t>(mantissaDigitsMax)
+                                            ? count
+                                            : static_cast<std::int64_t>(mantissaDigitsMax);
     const std::int64_t firstPlace = scale + mantissaDigits - 1;
     if (firstPlace >= firstPlaceTooLarge) {
         return infinity;
@@ -94,8 +96,7 @@ double magnitudeOf(const decimalNumber& number) {
     } else {
         double above = 0.0;
         if (decimalConversion::productOfPowerOfFive(mantissa, scale, value) &&
-            decimalConversion::productOfPowerOfFive(mantissa + 1, scale, above) &&
-            value == above) {
+            decimalConversion::productOfPowerOfFive(mantissa + 1, scale, above) && value == above) {
             return value;
         }
     }
@@ -124,7 +125,8 @@ double toDoubleBeyondExactOperands(const decimalNumber& number) {
 
 namespace decimalConversion {
 
-[[gnu::always_inline]] inline bool productOfPowerOfFiveAt(std::uint64_t mantissa, std::int64_t scale, double& value) {
+[[gnu::always_inline]] inline bool productOfPowerOfFiveAt(std::uint64_t mantissa,
+                                                          std::int64_t scale, double& value) {
     const auto q = static_cast<int>(scale);
     const powerOfFive& power = leadingBitsOfPowerOfFive(q);
     // mantissa x 10^q = (w x 2^-leadingZeros) x (T x 2^(floor(q log2 5) - 127)) x 2^q, with

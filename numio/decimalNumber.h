@@ -48,7 +48,9 @@ public:
     // Each take reads digits from p on, up to end or the first byte that is no decimal
     // digit, and returns where it stopped. end may be null for a zero-terminated text,
     // whose terminator ends the run. A run may be given in several pieces.
-    const char* takeIntegerDigits(const char* p, const char* end) { return takeSignificant(p, end); }
+    const char* takeIntegerDigits(const char* p, const char* end) {
+        return takeSignificant(p, end);
+    }
     const char* takeFractionDigits(const char* p, const char* end) {
         const char* stop = takeSignificant(p, end);
         fractionDigits_ = saturatedAdd(fractionDigits_, stop - p);
@@ -75,7 +77,8 @@ public:
     std::int64_t scale() const {
         constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
         const std::int64_t beyondMantissa = significantCount_ > held ? significantCount_ - held : 0;
-        return (exponentNegative_ ? -writtenExponent_ : writtenExponent_) - fractionDigits_ + beyondMantissa;
+        return (exponentNegative_ ? -writtenExponent_ : writtenExponent_) - fractionDigits_ +
+               beyondMantissa;
     }
     // The significant digits after the mantissa's, as characters: at most
     // keptDigitsMax - mantissaDigitsMax of them.
@@ -98,7 +101,8 @@ private:
         if (end != nullptr) {
             // A bounded span: eight digits a step while they fit the mantissa.
             constexpr std::int64_t step = 8;
-            while (count + step <= static_cast<std::int64_t>(mantissaDigitsMax) && end - p >= step) {
+            while (count + step <= static_cast<std::int64_t>(mantissaDigitsMax) &&
+                   end - p >= step) {
                 const std::uint64_t eight = eightBytes(p);
                 if (!eightDigits(eight)) {
                     break;
@@ -188,7 +192,8 @@ inline bool exactOperands(std::uint64_t mantissa, std::int64_t scale, double& va
                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr std::int64_t largestExactPower = 22;
     constexpr std::uint64_t largestExactMantissa = std::uint64_t{1} << 53;
-    if (mantissa > largestExactMantissa || scale < -largestExactPower || scale > largestExactPower) {
+    if (mantissa > largestExactMantissa || scale < -largestExactPower ||
+        scale > largestExactPower) {
         return false;
     }
     const auto exact = static_cast<double>(mantissa);

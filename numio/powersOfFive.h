@@ -24,7 +24,9 @@ struct powerOfFive {
 // Indexed by q - firstPowerOfFive; made by numio/powersOfFive.py.
 extern const powerOfFive powersOfFive[lastPowerOfFive - firstPowerOfFive + 1];
 
-inline const powerOfFive& leadingBitsOfPowerOfFive(int q) { return powersOfFive[q - firstPowerOfFive]; }
+inline const powerOfFive& leadingBitsOfPowerOfFive(int q) {
+    return powersOfFive[q - firstPowerOfFive];
+}
 
 // floor(q x log2(10)) for q in [firstPowerOfFive, lastPowerOfFive]: 217706 / 2^16 is log2(10)
 // close enough that the floor is exact on the whole range (the table test checks it).

@@ -7,7 +7,6 @@
 #include "console/characters.h"
 #include "console/readInteger.h"
 
-
 using textScan::afterWhitespace;
 using textScan::textCursor;
 

@@ -84,6 +84,8 @@ template <bool bounded>
 
 }  // namespace textScan
 
-inline double textToDouble(const char* begin, const char* end) { return textScan::convert<true>(begin, end); }
+inline double textToDouble(const char* begin, const char* end) {
+    return textScan::convert<true>(begin, end);
+}
 
 #endif

@@ -36,7 +36,8 @@ decimalNumber build(const pieces& p, std::size_t step) {
         for (std::size_t i = 0; i < digits.size(); i += step) {
             const std::size_t n = digits.size() - i < step ? digits.size() - i : step;
             const char* end = digits.data() + i + n;
-            EXPECT_EQ((number.*take)(digits.data() + i, end), end) << "a span of digits is taken whole";
+            EXPECT_EQ((number.*take)(digits.data() + i, end), end)
+                << "a span of digits is taken whole";
         }
     };
     feed(p.integer, &decimalNumber::takeIntegerDigits);
@@ -84,11 +85,13 @@ TEST(DecimalNumber, DescribesMantissaTailAndScale) {
     };
     // clang-format on
     for (const row& r : rows) {
-        for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{799}, std::size_t{100000}}) {
+        for (std::size_t step :
+             {std::size_t{1}, std::size_t{3}, std::size_t{799}, std::size_t{100000}}) {
             const decimalNumber n = build(r.number, step);
             EXPECT_EQ(n.mantissa(), r.mantissa) << r.name << ", spans of " << step;
             EXPECT_EQ(n.significantCount(), r.count) << r.name << ", spans of " << step;
-            EXPECT_EQ(std::string(n.tail(), n.tailCount()), r.tail) << r.name << ", spans of " << step;
+            EXPECT_EQ(std::string(n.tail(), n.tailCount()), r.tail)
+                << r.name << ", spans of " << step;
             EXPECT_EQ(n.droppedNonZero(), r.droppedNonZero) << r.name << ", spans of " << step;
             EXPECT_EQ(n.scale(), r.scale) << r.name << ", spans of " << step;
         }
@@ -115,20 +118,23 @@ TEST(DecimalNumber, ConversionAgreesWithTheReferenceWhateverTheSpans) {
     std::mt19937_64 random(31);
     auto digits = [&random](std::size_t count) {
         std::string s(count, '0');
-        std::generate(s.begin(), s.end(), [&random] { return static_cast<char>('0' + random() % 10); });
+        std::generate(s.begin(), s.end(),
+                      [&random] { return static_cast<char>('0' + random() % 10); });
         return s;
     };
     for (int round = 0; round < 3000; ++round) {
         pieces p;
         const std::size_t scale = round % 4 == 0 ? 1700 : 25;
         p.integer = digits(random() % scale);
-        p.fraction = std::string(random() % 5 == 0 ? random() % 400 : 0, '0') + digits(random() % scale);
+        p.fraction =
+            std::string(random() % 5 == 0 ? random() % 400 : 0, '0') + digits(random() % scale);
         p.exponentNegative = random() % 2 == 0;
         p.exponent = std::to_string(random() % 400);
         const double expected = exactReference::nearestDouble(textOf(p));
         const std::size_t step = 1 + random() % 900;
         const double got = toDouble(build(p, step));
-        ASSERT_EQ(bits(got), bits(expected)) << textOf(p).substr(0, 60) << "... in spans of " << step;
+        ASSERT_EQ(bits(got), bits(expected))
+            << textOf(p).substr(0, 60) << "... in spans of " << step;
     }
 }
 
@@ -147,11 +153,13 @@ TEST(DecimalNumber, SignAndRangeEnds) {
         {{"", std::string(400, '0') + "1", false, "8"}, 0.0},
         {{"1", "", true, std::string(30, '9')}, 0.0},
         {{"4", "94065645841246544", true, "324"}, std::numeric_limits<double>::denorm_min()},
-        {{"2", "4703282292062328", true, "324"}, std::numeric_limits<double>::denorm_min()},  // above the midpoint
-        {{"2", "4703282292062327", true, "324"}, 0.0},                                        // below it
+        {{"2", "4703282292062328", true, "324"},
+         std::numeric_limits<double>::denorm_min()},    // above the midpoint
+        {{"2", "4703282292062327", true, "324"}, 0.0},  // below it
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(bits(toDouble(build(r.number, 7))), bits(r.value)) << textOf(r.number).substr(0, 60);
+        EXPECT_EQ(bits(toDouble(build(r.number, 7))), bits(r.value))
+            << textOf(r.number).substr(0, 60);
     }
 }
 
@@ -163,8 +171,8 @@ std::string textOf(std::uint64_t mantissa, std::int64_t scale) {
 }
 
 // Where a way decides, it must decide right; `decided` counts how often it did.
-void expectExactWhereDecided(bool (*way)(std::uint64_t, std::int64_t, double&), std::uint64_t mantissa,
-                             std::int64_t scale, int& decided) {
+void expectExactWhereDecided(bool (*way)(std::uint64_t, std::int64_t, double&),
+                             std::uint64_t mantissa, std::int64_t scale, int& decided) {
     double value = -1.0;
     if (way(mantissa, scale, value)) {
         ++decided;
@@ -212,8 +220,9 @@ TEST(DecimalConversion, ExactOperandsOnMidpointsAndTheirNeighbours) {
     }
     // The ends of the way: the largest exact mantissa and powers, and just past them.
     for (std::int64_t scale = -23; scale <= 23; ++scale) {
-        for (std::uint64_t mantissa : {std::uint64_t{1}, std::uint64_t{9007199254740991}, std::uint64_t{9007199254740992},
-                                       std::uint64_t{9007199254740993}}) {
+        for (std::uint64_t mantissa :
+             {std::uint64_t{1}, std::uint64_t{9007199254740991}, std::uint64_t{9007199254740992},
+              std::uint64_t{9007199254740993}}) {
             expectExactWhereDecided(decimalConversion::exactOperands, mantissa, scale, decided);
         }
     }
@@ -224,7 +233,8 @@ TEST(DecimalConversion, ProductOfPowerOfFiveOnMidpointsAndTheirNeighbours) {
     int decided = 0;
     int midpoints = 0;
     for (const shortCase& c : shortMidpointsAndNeighbours()) {
-        expectExactWhereDecided(decimalConversion::productOfPowerOfFive, c.mantissa, c.scale, decided);
+        expectExactWhereDecided(decimalConversion::productOfPowerOfFive, c.mantissa, c.scale,
+                                decided);
         if (c.midpoint) {
             // Its bits under the kept ones are all zero, within the product's error of a
             // boundary: an exact halfway case is left to the exact path.
@@ -251,7 +261,8 @@ TEST(DecimalConversion, ProductOfPowerOfFiveAcrossTheRangeAndAtItsEnds) {
             if (i == 2) mantissa = 10000000000000000000u;
             if (mantissa == 0) mantissa = 7;
             ++tried;
-            expectExactWhereDecided(decimalConversion::productOfPowerOfFive, mantissa, scale, decided);
+            expectExactWhereDecided(decimalConversion::productOfPowerOfFive, mantissa, scale,
+                                    decided);
         }
     }
     // The subnormal edge and the top of the range, digit by digit around each boundary.
@@ -263,7 +274,8 @@ TEST(DecimalConversion, ProductOfPowerOfFiveAcrossTheRangeAndAtItsEnds) {
     for (const auto& [mantissa, scale] : edges) {
         for (std::uint64_t d = 0; d < 40; ++d) {
             ++tried;
-            expectExactWhereDecided(decimalConversion::productOfPowerOfFive, mantissa - 20 + d, scale, decided);
+            expectExactWhereDecided(decimalConversion::productOfPowerOfFive, mantissa - 20 + d,
+                                    scale, decided);
         }
     }
     // Nearly every case is decided by the product; the exact path takes only the rest.
@@ -305,7 +317,9 @@ std::size_t bitLength(const bigInteger& x) {
     return 32 * (x.size() - 1) + (32 - static_cast<std::size_t>(std::countl_zero(x.back())));
 }
 
-bool bit(const bigInteger& x, std::size_t i) { return i / 32 < x.size() && ((x[i / 32] >> (i % 32)) & 1) != 0; }
+bool bit(const bigInteger& x, std::size_t i) {
+    return i / 32 < x.size() && ((x[i / 32] >> (i % 32)) & 1) != 0;
+}
 
 // a <=> b.
 int compare(const bigInteger& a, const bigInteger& b) {
@@ -349,7 +363,8 @@ TEST(PowersOfFive, EachEntryIsTheLeadingBitsWithinOneUnit) {
             const std::size_t b = bitLength(product) - 1;
             product[b / 32] &= ~(std::uint32_t{1} << (b % 32));  // minus 2^b
             while (product.size() > 1 && product.back() == 0) product.pop_back();
-            ASSERT_TRUE(compare(product, bigInteger{0}) > 0 && compare(product, five) <= 0) << "5^" << q;
+            ASSERT_TRUE(compare(product, bigInteger{0}) > 0 && compare(product, five) <= 0)
+                << "5^" << q;
             // floor(q log2 10) = -(bits of 10^-q), as 10^-q is no power of two.
             ASSERT_EQ(floorLog2PowerOfTen(q), q - static_cast<int>(bitLength(five))) << q;
         }
@@ -358,19 +373,22 @@ TEST(PowersOfFive, EachEntryIsTheLeadingBitsWithinOneUnit) {
 
 TEST(WideMultiplication, PortableFormAgreesWithBigIntegers) {
     std::mt19937_64 random(3);
-    const std::uint64_t edges[] = {0, 1, 0xffffffffu, 0x100000000u, ~std::uint64_t{0}, std::uint64_t{1} << 63};
+    const std::uint64_t edges[] = {
+        0, 1, 0xffffffffu, 0x100000000u, ~std::uint64_t{0}, std::uint64_t{1} << 63};
     std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs;
     for (std::uint64_t a : edges) {
         for (std::uint64_t b : edges) pairs.emplace_back(a, b);
     }
     for (int i = 0; i < 10000; ++i) pairs.emplace_back(random(), random());
     for (const auto& [a, b] : pairs) {
-        const bigInteger expected = multiply({static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32)},
-                                             {static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)});
+        const bigInteger expected =
+            multiply({static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32)},
+                     {static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)});
         for (const wideProduct p : {multiplyWidePortable(a, b), multiplyWide(a, b)}) {
-            const bigInteger got = multiply({static_cast<std::uint32_t>(p.low), static_cast<std::uint32_t>(p.low >> 32),
-                                             static_cast<std::uint32_t>(p.high), static_cast<std::uint32_t>(p.high >> 32)},
-                                            bigInteger{1});
+            const bigInteger got = multiply(
+                {static_cast<std::uint32_t>(p.low), static_cast<std::uint32_t>(p.low >> 32),
+                 static_cast<std::uint32_t>(p.high), static_cast<std::uint32_t>(p.high >> 32)},
+                bigInteger{1});
             ASSERT_EQ(compare(got, expected), 0) << a << " x " << b;
         }
     }

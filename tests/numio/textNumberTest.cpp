@@ -46,7 +46,8 @@ class SharedNumberTexts : public ::testing::TestWithParam<numberText> {};
 TEST_P(SharedNumberTexts, ConvertToTheCorrectlyRoundedDouble) {
     const numberText& row = GetParam();
     EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text);
-    EXPECT_SAME_DOUBLE(textToDouble(row.text.data(), row.text.data() + row.text.size()), row.value, row.text)
+    EXPECT_SAME_DOUBLE(textToDouble(row.text.data(), row.text.data() + row.text.size()), row.value,
+                       row.text)
         << " (bounded)";
     EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text) << " (the table itself is wrong)";
 }
@@ -75,7 +76,8 @@ class TextToDoublePrefix : public ::testing::TestWithParam<doubleCase> {};
 TEST_P(TextToDoublePrefix, TakesTheLongestLeadingNumber) {
     const std::string& text = GetParam().text;
     EXPECT_SAME_DOUBLE(textToDouble(text.c_str()), GetParam().value, text);
-    EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + text.size()), GetParam().value, text) << " (bounded)";
+    EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + text.size()), GetParam().value, text)
+        << " (bounded)";
 }
 
 // The bounded entry reads nothing at or past its end, whatever follows there: eight-digit
@@ -388,7 +390,8 @@ TEST(TextToDouble, AgreesWithTheReferenceOnRandomTexts) {
         const std::size_t cut = random() % (text.size() + 1);
         const std::string part = text.substr(0, cut);
         if (bits(textToDouble(text.data(), text.data() + cut)) != bits(reference(part))) {
-            EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + cut), reference(part), part) << " (bounded)";
+            EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + cut), reference(part), part)
+                << " (bounded)";
             return;
         }
     }

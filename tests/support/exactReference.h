@@ -166,7 +166,8 @@ inline decimalValue readDecimal(const std::string& text) {
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool exponentNegative = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            exponentNegative = text[i++] == '-';
         for (; i < text.size() && isDigitChar(text[i]); ++i) {
             exponent = exponent * 10 + (text[i] - '0');
             if (exponent > exponentCap) exponent = exponentCap;
@@ -192,7 +193,8 @@ inline int compare(const decimalValue& x, std::uint64_t m, int e) {
 // The exact midpoint of two neighbouring positive values, as m x 2^e; b above a.
 inline dyadic midpoint(dyadic a, dyadic b) {
     const int e = a.binaryExponent < b.binaryExponent ? a.binaryExponent : b.binaryExponent;
-    return {(a.significand << (a.binaryExponent - e)) + (b.significand << (b.binaryExponent - e)), e - 1};
+    return {(a.significand << (a.binaryExponent - e)) + (b.significand << (b.binaryExponent - e)),
+            e - 1};
 }
 
 // The double nearest the text's value, halfway cases to even; infinity past the largest
@@ -204,7 +206,8 @@ inline double nearestDouble(const std::string& text) {
     if (x.pointPosition > 310) return sign * std::numeric_limits<double>::infinity();
     if (x.pointPosition < -330) return sign * 0.0;
     // A first guess near the answer; the exact comparisons below move it to the answer.
-    const std::string shortText = "0." + x.digits.substr(0, 20) + "e" + std::to_string(x.pointPosition);
+    const std::string shortText =
+        "0." + x.digits.substr(0, 20) + "e" + std::to_string(x.pointPosition);
     double c = std::strtod(shortText.c_str(), nullptr);
     constexpr double infinity = std::numeric_limits<double>::infinity();
     const dyadic twoTo1024 = {std::uint64_t{1} << 53, 971};
@@ -213,7 +216,8 @@ inline double nearestDouble(const std::string& text) {
         const bool odd = !std::isinf(c) && c != 0 && (here.significand & 1) != 0;
         if (!std::isinf(c)) {
             const double up = std::nextafter(c, infinity);
-            const dyadic upper = midpoint(c == 0 ? dyadic{0, -1074} : here, std::isinf(up) ? twoTo1024 : split(up));
+            const dyadic upper =
+                midpoint(c == 0 ? dyadic{0, -1074} : here, std::isinf(up) ? twoTo1024 : split(up));
             const int order = compare(x, upper.significand, upper.binaryExponent);
             if (order > 0 || (order == 0 && odd)) {
                 c = up;
