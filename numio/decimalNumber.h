@@ -97,31 +97,42 @@ private:
             }
         }
         std::uint64_t mantissa = mantissa_;
-        std::int64_t count = significantCount_;
+        constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
+        const std::int64_t room = significantCount_ < held ? held - significantCount_ : 0;
+        const char* start = p;
         if (end != nullptr) {
-            // A bounded span: eight digits a step while they fit the mantissa.
+            // A bounded span: eight digits a step while they fit the mantissa, then one a
+            // step up to the span's end or the mantissa's last digit, whichever comes first.
             constexpr std::int64_t step = 8;
-            while (count + step <= static_cast<std::int64_t>(mantissaDigitsMax) &&
-                   end - p >= step) {
+            const char* limit = end - p < room ? end : p + room;
+            while (limit - p >= step) {
                 const std::uint64_t eight = eightBytes(p);
                 if (!eightDigits(eight)) {
                     break;
                 }
                 mantissa = mantissa * 100'000'000 + valueOfEightDigits(eight);
                 p += step;
-                count += step;
             }
-        }
-        for (; count < static_cast<std::int64_t>(mantissaDigitsMax) && p != end; ++p, ++count) {
-            const auto digit = static_cast<unsigned char>(*p - '0');
-            if (digit > 9) {
-                break;
+            for (; p != limit; ++p) {
+                const auto digit = static_cast<unsigned char>(*p - '0');
+                if (digit > 9) {
+                    break;
+                }
+                mantissa = mantissa * 10 + digit;
             }
-            mantissa = mantissa * 10 + digit;
+        } else {
+            // A zero-terminated text: its terminator, no digit, ends the run.
+            for (std::int64_t left = room; left > 0; --left, ++p) {
+                const auto digit = static_cast<unsigned char>(*p - '0');
+                if (digit > 9) {
+                    break;
+                }
+                mantissa = mantissa * 10 + digit;
+            }
         }
         mantissa_ = mantissa;
-        significantCount_ = count;
-        return count < static_cast<std::int64_t>(mantissaDigitsMax) ? p : takeTail(p, end);
+        significantCount_ += p - start;
+        return significantCount_ < held ? p : takeTail(p, end);
     }
     // The eight bytes at p, the first in the lowest byte whatever the byte order.
     static std::uint64_t eightBytes(const char* p) {
