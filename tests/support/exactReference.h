@@ -197,6 +197,31 @@ inline dyadic midpoint(dyadic a, dyadic b) {
             e - 1};
 }
 
+// Where x lies against the rounding interval of the non-negative double with these bits
+// (infinity included): -1 below it, 1 above it, 0 inside, so that the double is x's
+// nearest, halfway cases to the even one.
+inline int placeAgainst(const decimalValue& x, std::uint64_t candidateBits) {
+    constexpr std::uint64_t infinityBits = 0x7ff0000000000000;
+    const dyadic twoTo1024 = {std::uint64_t{1} << 53, 971};
+    auto valueOf = [&](std::uint64_t b) {
+        return b == infinityBits ? twoTo1024 : b == 0 ? dyadic{0, -1074} : split(std::bit_cast<double>(b));
+    };
+    const dyadic here = valueOf(candidateBits);
+    // The even one of two neighbours takes the midpoint; infinity counts as even.
+    const bool even = candidateBits == infinityBits || (here.significand & 1) == 0;
+    if (candidateBits != infinityBits) {
+        const dyadic upper = midpoint(here, valueOf(candidateBits + 1));
+        const int order = compare(x, upper.significand, upper.binaryExponent);
+        if (order > 0 || (order == 0 && !even)) return 1;
+    }
+    if (candidateBits != 0) {
+        const dyadic lower = midpoint(valueOf(candidateBits - 1), here);
+        const int order = compare(x, lower.significand, lower.binaryExponent);
+        if (order < 0 || (order == 0 && !even)) return -1;
+    }
+    return 0;
+}
+
 // The double nearest the text's value, halfway cases to even; infinity past the largest
 // double's upper midpoint, zero (signed) for a number without a significant digit.
 inline double nearestDouble(const std::string& text) {
@@ -205,36 +230,42 @@ inline double nearestDouble(const std::string& text) {
     if (x.digits.empty()) return sign * 0.0;
     if (x.pointPosition > 310) return sign * std::numeric_limits<double>::infinity();
     if (x.pointPosition < -330) return sign * 0.0;
-    // A first guess near the answer; the exact comparisons below move it to the answer.
-    const std::string shortText =
-        "0." + x.digits.substr(0, 20) + "e" + std::to_string(x.pointPosition);
-    double c = std::strtod(shortText.c_str(), nullptr);
-    constexpr double infinity = std::numeric_limits<double>::infinity();
-    const dyadic twoTo1024 = {std::uint64_t{1} << 53, 971};
-    for (;;) {
-        const dyadic here = std::isinf(c) ? twoTo1024 : split(c);
-        const bool odd = !std::isinf(c) && c != 0 && (here.significand & 1) != 0;
-        if (!std::isinf(c)) {
-            const double up = std::nextafter(c, infinity);
-            const dyadic upper =
-                midpoint(c == 0 ? dyadic{0, -1074} : here, std::isinf(up) ? twoTo1024 : split(up));
-            const int order = compare(x, upper.significand, upper.binaryExponent);
-            if (order > 0 || (order == 0 && odd)) {
-                c = up;
-                continue;
-            }
+    // A first guess, usually the answer or next to it; the exact comparisons decide, and
+    // a guess that is far off is only slower: the search widens its steps, then halves
+    // them.
+    const std::string shortText = "0." + x.digits.substr(0, 20) + "e" + std::to_string(x.pointPosition);
+    constexpr std::uint64_t infinityBits = 0x7ff0000000000000;
+    std::uint64_t c = std::bit_cast<std::uint64_t>(std::strtod(shortText.c_str(), nullptr));
+    if (c > infinityBits) c = infinityBits;
+    int place = placeAgainst(x, c);
+    // Widen: find bits lo < hi with x above lo's interval and below hi's.
+    std::uint64_t lo = c;
+    std::uint64_t hi = c;
+    for (std::uint64_t step = 1; place != 0;) {
+        if (place > 0) {
+            lo = c;
+            c = infinityBits - c < step ? infinityBits : c + step;
+        } else {
+            hi = c;
+            c = c < step ? 0 : c - step;
         }
-        if (c != 0) {
-            const double down = std::nextafter(c, 0.0);
-            const dyadic lower = midpoint(down == 0 ? dyadic{0, -1074} : split(down), here);
-            const int order = compare(x, lower.significand, lower.binaryExponent);
-            if (order < 0 || (order == 0 && odd)) {
-                c = down;
-                continue;
-            }
+        step *= 2;
+        const int next = placeAgainst(x, c);
+        if (next == 0) return sign * std::bit_cast<double>(c);
+        if (next != place) {
+            (next > 0 ? lo : hi) = c;
+            break;
         }
-        return sign * c;
+        place = next;
     }
+    // Halve: the answer lies strictly between lo and hi.
+    while (place != 0) {
+        c = lo + (hi - lo) / 2;
+        place = placeAgainst(x, c);
+        if (place > 0) lo = c;
+        if (place < 0) hi = c;
+    }
+    return sign * std::bit_cast<double>(c);
 }
 
 // The general number format of value, worked out from its exact digits.
