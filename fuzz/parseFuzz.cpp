@@ -134,28 +134,26 @@ void checkLong(const std::string& text) {
     }
 }
 
+void expectSameDouble(const char* what, const std::string& text, double bounded,
+                      double terminated) {
+    if (std::bit_cast<std::uint64_t>(bounded) != std::bit_cast<std::uint64_t>(terminated)) {
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "bounded %.17g, zero-terminated %.17g", bounded,
+                      terminated);
+        mismatch(what, text, detail);
+    }
+}
+
 // The bounded entry, over the whole input, reads what the zero-terminated one reads up to
 // the first zero byte (no number goes on past one); over a cut of the text, what the
 // zero-terminated one reads of the same cut.
 void checkBounded(const char* bytes, std::size_t size, const std::string& text) {
-    const double whole = textToDouble(bytes, bytes + size);
-    const double terminated = textToDouble(text.c_str());
-    if (std::bit_cast<std::uint64_t>(whole) != std::bit_cast<std::uint64_t>(terminated)) {
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "bounded %.17g, zero-terminated %.17g", whole,
-                      terminated);
-        mismatch("textToDouble(begin, end)", text, detail);
-    }
+    expectSameDouble("textToDouble(begin, end)", text, textToDouble(bytes, bytes + size),
+                     textToDouble(text.c_str()));
     const std::size_t cut = text.size() / 2;
-    const std::string part = text.substr(0, cut);
-    const double bounded = textToDouble(text.data(), text.data() + cut);
-    const double partTerminated = textToDouble(part.c_str());
-    if (std::bit_cast<std::uint64_t>(bounded) != std::bit_cast<std::uint64_t>(partTerminated)) {
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "bounded %.17g, zero-terminated %.17g", bounded,
-                      partTerminated);
-        mismatch("textToDouble(begin, end) cut in half", text, detail);
-    }
+    expectSameDouble("textToDouble(begin, end) cut in half", text,
+                     textToDouble(text.data(), text.data() + cut),
+                     textToDouble(text.substr(0, cut).c_str()));
 }
 
 }  // namespace
