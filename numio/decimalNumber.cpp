@@ -1,6 +1,8 @@
 // decimalNumber: building the description in one scan, and its conversion.
 //
-// The conversion takes the first of these that decides, all from the description alone:
+// The conversion takes the first of these that decides, all from the description alone
+// (for a mantissa of up to 19 digits the fast path and the product are in the header, where
+// the readers' scans take them in; the rest is here):
 // - a number far outside the range of a double is infinity or zero by the place of its
 //   first digit;
 // - Clinger's fast path: a mantissa of at most 2^53 and a scale of at most 10^22 are
@@ -25,10 +27,6 @@
 #include "console/characters.h"
 #include "numio/powersOfFive.h"
 
-namespace decimalConversion {
-bool productOfPowerOfFiveAt(std::uint64_t mantissa, std::int64_t scale, double& value);
-}
-
 namespace {
 
 // The place of the first digit (its power of ten) beyond which every number is out of
@@ -38,11 +36,6 @@ constexpr std::int64_t firstPlaceTooLarge = 309;
 constexpr std::int64_t firstPlaceTooSmall = -325;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-// The double's fields.
-constexpr int fractionBits = 52;
-constexpr int biasedExponentInfinite = 0x7ff;
-constexpr int exponentBias = 1023;
 
 // The kept digits, the sticky digit, "e", and an exponent of at most 20 characters.
 constexpr std::size_t libraryTextMax = keptDigitsMax + 1 + 1 + 20;
@@ -85,20 +78,16 @@ double magnitudeOf(const decimalNumber& number) {
     if (firstPlace <= firstPlaceTooSmall) {
         return 0.0;
     }
-    // Now scale lies in [firstPlaceTooSmall - 17, firstPlaceTooLarge - 1], inside the table.
-    // toDouble has tried the exact operands already.
+    // A mantissa of up to 19 digits is the whole number, and toDouble has tried the exact
+    // operands and the product on it already. A longer one lies in [m, m + 1) x 10^scale,
+    // with the scale inside the table here.
     const std::uint64_t mantissa = number.mantissa();
     double value = 0.0;
-    if (count <= static_cast<std::int64_t>(mantissaDigitsMax)) {
-        if (decimalConversion::productOfPowerOfFiveAt(mantissa, scale, value)) {
-            return value;
-        }
-    } else {
-        double above = 0.0;
-        if (decimalConversion::productOfPowerOfFive(mantissa, scale, value) &&
-            decimalConversion::productOfPowerOfFive(mantissa + 1, scale, above) && value == above) {
-            return value;
-        }
+    double above = 0.0;
+    if (count > static_cast<std::int64_t>(mantissaDigitsMax) &&
+        decimalConversion::productOfPowerOfFive(mantissa, scale, value) &&
+        decimalConversion::productOfPowerOfFive(mantissa + 1, scale, above) && value == above) {
+        return value;
     }
     return exactConversion(number, firstPlace);
 }
@@ -122,71 +111,3 @@ double toDoubleBeyondExactOperands(const decimalNumber& number) {
     const double magnitude = magnitudeOf(number);
     return number.negative() ? -magnitude : magnitude;
 }
-
-namespace decimalConversion {
-
-[[gnu::always_inline]] inline bool productOfPowerOfFiveAt(std::uint64_t mantissa,
-                                                          std::int64_t scale, double& value) {
-    const auto q = static_cast<int>(scale);
-    const powerOfFive& power = leadingBitsOfPowerOfFive(q);
-    // mantissa x 10^q = (w x 2^-leadingZeros) x (T x 2^(floor(q log2 5) - 127)) x 2^q, with
-    // w the mantissa filling 64 bits and T the table's 128 bits: w x T has 191 or 192
-    // bits, of which `high` and `low` are the top 128.
-    const int leadingZeros = std::countl_zero(mantissa);
-    const std::uint64_t w = mantissa << leadingZeros;
-    wideProduct product = multiplyWide(w, power.high);
-    // 54 bits are kept (the double's 53 and the rounding bit); `below` are the bits of
-    // `high` under them.
-    auto belowMask = [&product] { return (std::uint64_t{1} << (9 + (product.high >> 63))) - 1; };
-    // Leaving out w x low errs by less than one unit of `high`: that decides nothing unless
-    // the bits under the kept ones are next to all zeros or all ones.
-    std::uint64_t below = product.high & belowMask();
-    if (below <= 1 || below >= belowMask() - 1) {
-        const wideProduct second = multiplyWide(w, power.low);
-        product.low += second.high;
-        product.high += product.low < second.high ? 1 : 0;
-        below = product.high & belowMask();
-        // Now the computed 128 bits lie within (-1, 2) units of `low` of the true ones: the
-        // rounding is open when that interval reaches a boundary of the kept bits, or
-        // when the bits under them may all be zero (an exact halfway case, say).
-        constexpr std::uint64_t lowMax = ~std::uint64_t{0};
-        if ((below == 0 && product.low < 4) || (below == belowMask() && product.low > lowMax - 4)) {
-            return false;
-        }
-    }
-    // Here the bits under the kept ones are certain not to be all zero: a rounding bit
-    // always rounds up, never to even.
-    const auto upperBit = static_cast<int>(product.high >> 63);
-    std::uint64_t kept = product.high >> (upperBit + 9);  // 54 bits
-    int biased = floorLog2PowerOfTen(q) + 63 + upperBit - leadingZeros + exponentBias;
-    if (biased <= 0) {
-        // A subnormal: the rounding bit moves up by 1 - biased places.
-        const int shift = 1 - biased;
-        if (shift >= 64) {
-            value = 0.0;
-            return true;
-        }
-        kept = ((kept >> shift) + 1) >> 1;
-        // Rounding up to 2^52 gives the smallest normal double, whose bits are the same.
-        value = std::bit_cast<double>(kept);
-        return true;
-    }
-    kept = (kept + 1) >> 1;
-    if (kept == std::uint64_t{1} << (fractionBits + 1)) {
-        kept >>= 1;
-        ++biased;
-    }
-    if (biased >= biasedExponentInfinite) {
-        value = infinity;
-        return true;
-    }
-    value = std::bit_cast<double>((static_cast<std::uint64_t>(biased) << fractionBits) |
-                                  (kept & ((std::uint64_t{1} << fractionBits) - 1)));
-    return true;
-}
-
-bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& value) {
-    return productOfPowerOfFiveAt(mantissa, scale, value);
-}
-
-}  // namespace decimalConversion

@@ -8,14 +8,22 @@
 // are held as a 64-bit integer, the next ones as characters up to keptDigitsMax in all,
 // and of the rest only whether any is not zero. Pure code: no console, no state beyond
 // the object.
+//
+// The conversion's ways (numio/decimalNumber.cpp tells them all): Clinger's fast path, one
+// exact multiplication or division; the Eisel-Lemire method, one 64 x 128-bit product with
+// the leading bits of a power of five and a test whether its error bound leaves the
+// rounding open; and the library's exact conversion for what is left. The digit scan takes
+// eight digits a step where the span allows, by SWAR arithmetic on a 64-bit word.
 
 #include <bit>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "console/characters.h"
+#include "numio/powersOfFive.h"
 
 // Significant digits kept. Any double, and any point halfway between two neighbouring
 // doubles, is a decimal of at most 767 significant digits, so a number that agrees with
@@ -222,11 +230,72 @@ inline bool exactOperands(std::uint64_t mantissa, std::int64_t scale, double& va
 // when the first leaves the rounding open: false when the product's error bound still
 // straddles a rounding boundary (an exact halfway case among them). The scale must lie
 // within the table of powers of five, [-342, 308] here.
-bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& value);
+inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& value) {
+    constexpr int fractionBits = 52;
+    constexpr int biasedExponentInfinite = 0x7ff;
+    constexpr int exponentBias = 1023;
+    const auto q = static_cast<int>(scale);
+    const powerOfFive& power = leadingBitsOfPowerOfFive(q);
+    // mantissa x 10^q = (w x 2^-leadingZeros) x (T x 2^(floor(q log2 5) - 127)) x 2^q, with
+    // w the mantissa filling 64 bits and T the table's 128 bits: w x T has 191 or 192
+    // bits, of which `high` and `low` are the top 128.
+    const int leadingZeros = std::countl_zero(mantissa);
+    const std::uint64_t w = mantissa << leadingZeros;
+    wideProduct product = multiplyWide(w, power.high);
+    // 54 bits are kept (the double's 53 and the rounding bit); `below` are the bits of
+    // `high` under them.
+    auto belowMask = [&product] { return (std::uint64_t{1} << (9 + (product.high >> 63))) - 1; };
+    // Leaving out w x low errs by less than one unit of `high`: that decides nothing unless
+    // the bits under the kept ones are next to all zeros or all ones.
+    std::uint64_t below = product.high & belowMask();
+    if (below <= 1 || below >= belowMask() - 1) {
+        const wideProduct second = multiplyWide(w, power.low);
+        product.low += second.high;
+        product.high += product.low < second.high ? 1 : 0;
+        below = product.high & belowMask();
+        // Now the computed 128 bits lie within (-1, 2) units of `low` of the true ones: the
+        // rounding is open when that interval reaches a boundary of the kept bits, or
+        // when the bits under them may all be zero (an exact halfway case, say).
+        constexpr std::uint64_t lowMax = ~std::uint64_t{0};
+        if ((below == 0 && product.low < 4) || (below == belowMask() && product.low > lowMax - 4)) {
+            return false;
+        }
+    }
+    // Here the bits under the kept ones are certain not to be all zero: a rounding bit
+    // always rounds up, never to even.
+    const auto upperBit = static_cast<int>(product.high >> 63);
+    std::uint64_t kept = product.high >> (upperBit + 9);  // 54 bits
+    int biased = floorLog2PowerOfTen(q) + 63 + upperBit - leadingZeros + exponentBias;
+    if (biased <= 0) {
+        // A subnormal: the rounding bit moves up by 1 - biased places.
+        const int shift = 1 - biased;
+        if (shift >= 64) {
+            value = 0.0;
+            return true;
+        }
+        kept = ((kept >> shift) + 1) >> 1;
+        // Rounding up to 2^52 gives the smallest normal double, whose bits are the same.
+        value = std::bit_cast<double>(kept);
+        return true;
+    }
+    kept = (kept + 1) >> 1;
+    if (kept == std::uint64_t{1} << (fractionBits + 1)) {
+        kept >>= 1;
+        ++biased;
+    }
+    if (biased >= biasedExponentInfinite) {
+        value = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    value = std::bit_cast<double>((static_cast<std::uint64_t>(biased) << fractionBits) |
+                                  (kept & ((std::uint64_t{1} << fractionBits) - 1)));
+    return true;
+}
 
 }  // namespace decimalConversion
 
-// toDouble past its first way: the ends of the range, the product, the exact path.
+// toDouble past its first ways: the ends of the range, the mantissa cut after 19 digits,
+// the exact path.
 double toDoubleBeyondExactOperands(const decimalNumber& number);
 
 // The double nearest the number's value, halfway cases to even: infinity when too
@@ -235,8 +304,13 @@ double toDoubleBeyondExactOperands(const decimalNumber& number);
 // readers' scans are.
 inline double toDouble(const decimalNumber& number) {
     double value = 0.0;
+    const std::int64_t scale = number.scale();
+    // A mantissa of up to 19 digits is the number itself; the product's scale must lie in
+    // its table, which holds any scale such a number needs short of the range's ends.
     if (number.significantCount() <= static_cast<std::int64_t>(mantissaDigitsMax) &&
-        decimalConversion::exactOperands(number.mantissa(), number.scale(), value)) {
+        number.mantissa() != 0 && scale >= firstPowerOfFive && scale <= 308 &&
+        (decimalConversion::exactOperands(number.mantissa(), scale, value) ||
+         decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value))) {
         return number.negative() ? -value : value;
     }
     return toDoubleBeyondExactOperands(number);
