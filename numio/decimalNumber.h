@@ -104,7 +104,7 @@ private:
                 ++p;
             }
         }
-        std::uint64_t mantissa = mantissa_;
+        std::uint64_t value = mantissa_;
         constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
         const std::int64_t room = significantCount_ < held ? held - significantCount_ : 0;
         const char* start = p;
@@ -118,7 +118,7 @@ private:
                 if (!eightDigits(eight)) {
                     break;
                 }
-                mantissa = mantissa * 100'000'000 + valueOfEightDigits(eight);
+                value = value * 100'000'000 + valueOfEightDigits(eight);
                 p += step;
             }
             for (; p != limit; ++p) {
@@ -126,7 +126,7 @@ private:
                 if (digit > 9) {
                     break;
                 }
-                mantissa = mantissa * 10 + digit;
+                value = value * 10 + digit;
             }
         } else {
             // A zero-terminated text: its terminator, no digit, ends the run.
@@ -135,10 +135,10 @@ private:
                 if (digit > 9) {
                     break;
                 }
-                mantissa = mantissa * 10 + digit;
+                value = value * 10 + digit;
             }
         }
-        mantissa_ = mantissa;
+        mantissa_ = value;
         significantCount_ += p - start;
         return significantCount_ < held ? p : takeTail(p, end);
     }

@@ -54,7 +54,6 @@ std::string textOf(const pieces& p) {
 
 TEST(DecimalNumber, DescribesMantissaTailAndScale) {
     const std::string many(keptDigitsMax, '7');
-    const std::string first19(mantissaDigitsMax, '7');
     const std::string tail(keptDigitsMax - mantissaDigitsMax, '7');
     struct row {
         const char* name;
@@ -375,9 +374,10 @@ TEST(WideMultiplication, PortableFormAgreesWithBigIntegers) {
     std::mt19937_64 random(3);
     const std::uint64_t edges[] = {
         0, 1, 0xffffffffu, 0x100000000u, ~std::uint64_t{0}, std::uint64_t{1} << 63};
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs;
-    for (std::uint64_t a : edges) {
-        for (std::uint64_t b : edges) pairs.emplace_back(a, b);
+    // Every pair of edges, then random pairs.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs(std::size(edges) * std::size(edges));
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i] = {edges[i / std::size(edges)], edges[i % std::size(edges)]};
     }
     for (int i = 0; i < 10000; ++i) pairs.emplace_back(random(), random());
     for (const auto& [a, b] : pairs) {

@@ -204,7 +204,9 @@ inline int placeAgainst(const decimalValue& x, std::uint64_t candidateBits) {
     constexpr std::uint64_t infinityBits = 0x7ff0000000000000;
     const dyadic twoTo1024 = {std::uint64_t{1} << 53, 971};
     auto valueOf = [&](std::uint64_t b) {
-        return b == infinityBits ? twoTo1024 : b == 0 ? dyadic{0, -1074} : split(std::bit_cast<double>(b));
+        return b == infinityBits ? twoTo1024
+               : b == 0          ? dyadic{0, -1074}
+                                 : split(std::bit_cast<double>(b));
     };
     const dyadic here = valueOf(candidateBits);
     // The even one of two neighbours takes the midpoint; infinity counts as even.
@@ -233,7 +235,8 @@ inline double nearestDouble(const std::string& text) {
     // A first guess, usually the answer or next to it; the exact comparisons decide, and
     // a guess that is far off is only slower: the search widens its steps, then halves
     // them.
-    const std::string shortText = "0." + x.digits.substr(0, 20) + "e" + std::to_string(x.pointPosition);
+    const std::string shortText =
+        "0." + x.digits.substr(0, 20) + "e" + std::to_string(x.pointPosition);
     constexpr std::uint64_t infinityBits = 0x7ff0000000000000;
     std::uint64_t c = std::bit_cast<std::uint64_t>(std::strtod(shortText.c_str(), nullptr));
     if (c > infinityBits) c = infinityBits;
