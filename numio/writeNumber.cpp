@@ -43,21 +43,32 @@ constexpr std::uint64_t fivePower(int n) {
     return p;
 }
 
+// A positive finite magnitude as significand x 2^exponent.
+struct binaryValue {
+    std::uint64_t significand;
+    int exponent;
+};
+
+binaryValue split(double magnitude) {
+    constexpr int significandBits = 52;
+    constexpr int exponentBias = 1075;  // bias 1023 plus the 52 fraction bits
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> significandBits);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << significandBits) - 1);
+    if (biased == 0) {
+        return {fraction, 1 - exponentBias};  // subnormal
+    }
+    return {fraction | (std::uint64_t{1} << significandBits), biased - exponentBias};
+}
+
 // Whether the finite, positive magnitude lies exactly halfway between two
 // multiples of 10^q, that is whether 2 * magnitude / 10^q is an odd integer.
 // With magnitude = m * 2^e and m odd, 2 * m * 2^e / (2^q * 5^q) is an odd integer
 // exactly when e + 1 - q = 0 and (for q > 0) 5^q divides m.
 bool isHalfway(double magnitude, int q) {
-    constexpr int significandBits = 52;
-    constexpr int exponentBias = 1075;  // bias 1023 plus the 52 fraction bits
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biased = static_cast<int>(bits >> significandBits);
-    std::uint64_t m = bits & ((std::uint64_t{1} << significandBits) - 1);
-    int e = 1 - exponentBias;  // subnormal
-    if (biased != 0) {
-        m |= std::uint64_t{1} << significandBits;
-        e = biased - exponentBias;
-    }
+    const binaryValue b = split(magnitude);
+    std::uint64_t m = b.significand;
+    int e = b.exponent;
     const int trailingZeros = std::countr_zero(m);
     m >>= trailingZeros;
     e += trailingZeros;
@@ -79,8 +90,8 @@ void incrementDigits(char* text, std::size_t length) {
     }
 }
 
-// Scratch space for std::to_chars: the longest text asked for here is the fixed
-// form with seven decimals of a value below 10^7 ("9999999.4999995").
+// Scratch space for std::to_chars: the longest text asked for here is the exponential
+// form with seven decimals ("1.2345675e-308").
 constexpr std::size_t scratchSize = 32;
 
 // The exponential form of a positive finite magnitude, by std::to_chars: d1[.d2..d7]e±EEE,
@@ -165,24 +176,6 @@ std::size_t writeInteger(char* out, std::uint64_t n) {
     } while (n != 0);
     std::memcpy(out, digits + sizeof digits - length, length);
     return length;
-}
-
-// A positive finite magnitude as significand x 2^exponent.
-struct binaryValue {
-    std::uint64_t significand;
-    int exponent;
-};
-
-binaryValue split(double magnitude) {
-    constexpr int significandBits = 52;
-    constexpr int exponentBias = 1075;  // bias 1023 plus the 52 fraction bits
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biased = static_cast<int>(bits >> significandBits);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << significandBits) - 1);
-    if (biased == 0) {
-        return {fraction, 1 - exponentBias};  // subnormal
-    }
-    return {fraction | (std::uint64_t{1} << significandBits), biased - exponentBias};
 }
 
 // The fixed form of a positive magnitude in [fixedFormLow, fixedFormHigh): the integer
