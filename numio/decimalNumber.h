@@ -57,19 +57,23 @@ public:
     // digit, and returns where it stopped. end may be null for a zero-terminated text,
     // whose terminator ends the run. A run may be given in several pieces.
     const char* takeIntegerDigits(const char* p, const char* end) {
-        return takeSignificant(p, end);
+        return takeSignificant<false>(p, end);
     }
     const char* takeFractionDigits(const char* p, const char* end) {
-        const char* stop = takeSignificant(p, end);
+        const char* stop = takeSignificant<true>(p, end);
         fractionDigits_ = saturatedAdd(fractionDigits_, stop - p);
         return stop;
     }
     void setExponentNegative(bool negative) { exponentNegative_ = negative; }
     const char* takeExponentDigits(const char* p, const char* end) {
         std::int64_t exponent = writtenExponent_;
-        for (; p != end && isDigit(static_cast<unsigned char>(*p)); ++p) {
+        for (; p != end; ++p) {
+            const auto digit = static_cast<unsigned char>(*p - '0');
+            if (digit > 9) {
+                break;
+            }
             if (exponent < exponentBound) {
-                exponent = exponent * 10 + (*p - '0');
+                exponent = exponent * 10 + digit;
             }
         }
         writtenExponent_ = exponent < exponentBound ? exponent : exponentBound;
@@ -98,6 +102,9 @@ public:
 private:
     // The digits of the mantissa and of the tail: the one loop every short number goes
     // through is here, where the readers' scans can take it in.
+    // Eight digits a step are tried in a fraction, whose runs are long in written doubles;
+    // an integer part is mostly a digit or a few, which the eight-byte test would only slow.
+    template <bool eightAtOnce>
     const char* takeSignificant(const char* p, const char* end) {
         if (significantCount_ == 0) {
             while (p != end && *p == '0') {
@@ -113,7 +120,7 @@ private:
             // step up to the span's end or the mantissa's last digit, whichever comes first.
             constexpr std::int64_t step = 8;
             const char* limit = end - p < room ? end : p + room;
-            while (limit - p >= step) {
+            while (eightAtOnce && limit - p >= step) {
                 const std::uint64_t eight = eightBytes(p);
                 if (!eightDigits(eight)) {
                     break;
