@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -226,7 +227,13 @@ TEST(DecimalConversion, ExactOperandsOnMidpointsAndTheirNeighbours) {
             expectExactWhereDecided(decimalConversion::exactOperands, mantissa, scale, decided);
         }
     }
-    EXPECT_GT(decided, 0);
+    // Where doubles are computed in a wider format (32-bit x86's x87 unit) the product
+    // would be rounded twice, so this way must decide nothing there.
+    if constexpr (FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1) {
+        EXPECT_GT(decided, 0);
+    } else {
+        EXPECT_EQ(decided, 0);
+    }
 }
 
 TEST(DecimalConversion, ProductOfPowerOfFiveOnMidpointsAndTheirNeighbours) {

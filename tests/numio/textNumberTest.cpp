@@ -413,7 +413,7 @@ TEST(TextToDouble, AgreesWithTheReferenceOnRandomTexts) {
             return;
         }
         // The bounded entry, cut anywhere, reads the number in the part before the cut.
-        const std::size_t cut = random() % (text.size() + 1);
+        const auto cut = static_cast<std::size_t>(random() % (text.size() + 1));
         const std::string part = text.substr(0, cut);
         if (bits(textToDouble(text.data(), text.data() + cut)) != bits(reference(part))) {
             EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + cut), reference(part), part)
