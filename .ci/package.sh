@@ -8,7 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash .ci/installMissing.sh dpkg-dev lintian groff-base devscripts binutils
+bash .ci/installMissing.sh dpkg-dev lintian groff-base binutils
+# hardening-check alone is wanted from devscripts, not what devscripts recommends.
+bash .ci/installMissing.sh --no-install-recommends devscripts
 
 echo "== package: configure, build, make the Debian packages"
 rm -rf build/package
