@@ -32,20 +32,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# The static archives linked into the programs, and the source packages they come from
-# (Built-Using): the C++ runtime with libgcc and the static libm, or everything in the fully
-# static build.
-set(embeddedArchives "")
-if(CONSOLE_STATIC_PROGRAMS)
-  set(embeddedArchives libstdc++.a libgcc.a libgcc_eh.a libc.a libm.a)
-elseif(CONSOLE_STATIC_RUNTIME)
-  set(embeddedArchives libstdc++.a libgcc.a libgcc_eh.a ${CONSOLE_STATIC_LIBM})
-endif()
+# The source packages of the static archives linked into the programs (Built-Using; the
+# archives are named where the programs' link is chosen, programs/CMakeLists.txt).
 find_program(DPKG_QUERY_COMMAND dpkg-query)
 set(CPACK_CONSOLE_BUILT_USING "")
-if(DPKG_QUERY_COMMAND AND embeddedArchives AND NOT WIN32)
+if(DPKG_QUERY_COMMAND AND CONSOLE_EMBEDDED_ARCHIVES AND NOT WIN32)
   set(builtUsing "")
-  foreach(archive IN LISTS embeddedArchives)
+  foreach(archive IN LISTS CONSOLE_EMBEDDED_ARCHIVES)
     if(NOT IS_ABSOLUTE "${archive}")
       execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${archive}
                       OUTPUT_VARIABLE archive OUTPUT_STRIP_TRAILING_WHITESPACE)
