@@ -9,8 +9,9 @@
 # are compared with (its hardeningFlags.txt, which the configure writes), into a temporary
 # folder. Each program is timed as a copy in that folder beside its reference's copy: a file
 # just written by the linker runs about 1% slower than the same bytes copied (as an install
-# copies them), whichever program it is, and the two must not differ in that. Runs are pinned to the last CPU this shell may use; the programs and their
-# references alternate in one process.
+# copies them), whichever program it is, and the two must not differ in that. Runs are pinned
+# to the last CPU this shell may use; the programs and their references alternate in one
+# process.
 set -euo pipefail
 
 rounds=1000
