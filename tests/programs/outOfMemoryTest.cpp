@@ -1,0 +1,317 @@
+// Every program when its allocations fail, made to fail by the preloaded failing
+// allocator: from each allocation of the process on (the first is the C++ runtime's or
+// the C library's own, made before main), and at the allocations a behaviour depends on.
+// Each program then writes what it promises and ends with its status, never by a signal:
+// textitems the error line after two blank lines and status 1, itemlife the steps done so
+// far and status 1; the programs that read lines give their usual result when a line
+// buffer cannot grow, and numconv status 1 when its word cannot be held.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/cases.h"
+#include "support/itemTexts.h"
+#include "support/lineEnds.h"
+#include "support/posix/failedAllocations.h"
+#include "support/posix/runner.h"
+
+namespace {
+
+using namespace testing_support;
+
+// The sizes textitems asks for in main, in order: each item, then its text copy, then the
+// copy made at the assignment. An item's size is whatever the compiler makes it, the same
+// for all three; a copy is the text's length and its terminator.
+constexpr std::size_t ownTextitemsAllocations = 7;
+
+bool endsWithTextitemsAllocations(const std::vector<std::size_t>& sizes) {
+    if (sizes.size() < ownTextitemsAllocations) {
+        return false;
+    }
+    const std::size_t* own = sizes.data() + sizes.size() - ownTextitemsAllocations;
+    const std::size_t itemSize = own[0];
+    const std::vector<std::size_t> expected = {itemSize, 15, itemSize, 15, itemSize, 16, 15};
+    return std::vector<std::size_t>(own, own + ownTextitemsAllocations) == expected;
+}
+
+class OutOfMemory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!programsRunDirectly()) {
+            GTEST_SKIP() << notRunDirectly;
+        }
+    }
+};
+
+// Whatever allocation memory runs out at, from the process's first on, textitems writes
+// the lines it had finished and the error line, with status 1; only the copy at the
+// assignment, its last allocation, comes after the first three lines.
+TEST_F(OutOfMemory, TextitemsFromEveryAllocationOn) {
+    allocationReport normal = allocationsOf("textitems", "", leakCheck::off);
+    ASSERT_TRUE(normal.written);
+    ASSERT_TRUE(endsWithTextitemsAllocations(normal.sizes))
+        << "the run's allocations do not end with the items and their copies";
+    for (unsigned long n = 1; n <= normal.calls + 1; ++n) {
+        preloadedAllocator failing(failingFrom{n}, leakCheck::off);
+        runOptions options;
+        failing.addTo(options);
+        runResult r = runProgram("textitems", "", options);
+        std::string expected = n < normal.calls    ? textitemsErrorLine
+                               : n == normal.calls ? textitemsFirstThree + textitemsErrorLine
+                                                   : textitemsLines;
+        EXPECT_TRUE(sameBytes(r.output, expectedText(expected))) << "from allocation " << n;
+        EXPECT_TRUE(r.exitedWith(n <= normal.calls ? 1 : 0))
+            << describeEnd(r) << ", from allocation " << n;
+        EXPECT_EQ(failing.report().failed > 0, n <= normal.calls) << "from allocation " << n;
+    }
+}
+
+// One allocation alone fails. Each of textitems's own is reported; one made before main
+// costs the program nothing it needs.
+struct textitemsRow {
+    const char* name;
+    std::size_t fromTheEnd;  // 1: the last allocation of the run
+    std::string output;
+    int status;
+};
+
+void PrintTo(const textitemsRow& row, std::ostream* os) {
+    *os << row.name << ": allocation " << row.fromTheEnd << " from the end fails, output "
+        << shown(row.output) << ", status " << row.status;
+}
+
+class TextitemsOneFailure : public ::testing::TestWithParam<textitemsRow> {
+protected:
+    void SetUp() override {
+        if (!programsRunDirectly()) {
+            GTEST_SKIP() << notRunDirectly;
+        }
+    }
+};
+
+TEST_P(TextitemsOneFailure, WritesWhatItPromises) {
+    const textitemsRow& row = GetParam();
+    allocationReport normal = allocationsOf("textitems", "", leakCheck::off);
+    ASSERT_TRUE(endsWithTextitemsAllocations(normal.sizes));
+    if (row.fromTheEnd > normal.calls) {
+        GTEST_SKIP() << "the run makes no allocation before main";
+    }
+    preloadedAllocator failing(std::vector<unsigned long>{normal.calls + 1 - row.fromTheEnd},
+                               leakCheck::off);
+    runOptions options;
+    failing.addTo(options);
+    runResult r = runProgram("textitems", "", options);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(row.output)));
+    EXPECT_TRUE(r.exitedWith(row.status)) << describeEnd(r);
+    EXPECT_EQ(failing.report().failed, 1u);
+}
+
+// Tables of cases stay one row a line, as written: the formatter would pack several
+// rows on a line or spread one row over many.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextitemsOneFailure,
+    ::testing::Values(textitemsRow{"FirstItem", 7, textitemsErrorLine, 1},
+                      textitemsRow{"FirstCopy", 6, textitemsErrorLine, 1},
+                      textitemsRow{"SecondItem", 5, textitemsErrorLine, 1},
+                      textitemsRow{"SecondCopy", 4, textitemsErrorLine, 1},
+                      textitemsRow{"ThirdItem", 3, textitemsErrorLine, 1},
+                      textitemsRow{"ThirdCopy", 2, textitemsErrorLine, 1},
+                      textitemsRow{"CopyAtAssignment", 1, textitemsFirstThree + textitemsErrorLine, 1},
+                      textitemsRow{"LastBeforeMain", 8, textitemsLines, 0}),
+    testing_support::caseName());
+// clang-format on
+
+// The error line and status 1 whether or not the line can be written, and whatever the
+// program is given.
+struct conditionRow {
+    const char* name;
+    runOptions options;
+    bool outputSeen;
+};
+
+void PrintTo(const conditionRow& row, std::ostream* os) { *os << row.name; }
+
+class TextitemsOutOfMemoryUnder : public ::testing::TestWithParam<conditionRow> {
+protected:
+    void SetUp() override {
+        if (!programsRunDirectly()) {
+            GTEST_SKIP() << notRunDirectly;
+        }
+    }
+};
+
+TEST_P(TextitemsOutOfMemoryUnder, EndsWithStatus1) {
+    runOptions options = GetParam().options;
+    preloadedAllocator failing(failingFrom{1}, leakCheck::off);
+    failing.addTo(options);
+    runResult r = runProgram("textitems", "", options);
+    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
+    if (GetParam().outputSeen) {
+        EXPECT_TRUE(sameBytes(r.output, expectedText(textitemsErrorLine)));
+    }
+}
+
+runOptions withOutput(outputKind output) {
+    runOptions options;
+    options.output = output;
+    return options;
+}
+
+runOptions withInputClosed() {
+    runOptions options;
+    options.input = inputKind::closed;
+    return options;
+}
+
+runOptions withArguments() {
+    runOptions options;
+    options.arguments = {"-h", "--help", "This is item B"};
+    return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, TextitemsOutOfMemoryUnder,
+                         ::testing::Values(conditionRow{"AsGiven", {}, true},
+                                           conditionRow{"ArgumentsGiven", withArguments(), true},
+                                           conditionRow{"InputClosed", withInputClosed(), true},
+                                           conditionRow{"OutputFull", withOutput(outputKind::devFull), false},
+                                           conditionRow{"OutputPipeWithoutReader", withOutput(outputKind::closedPipe), false},
+                                           conditionRow{"OutputClosed", withOutput(outputKind::closed), false}),
+                         testing_support::caseName());
+
+// itemlife's two objects are its last two allocations, of one size (the derived item adds
+// no data). Memory running out at any allocation ends it with status 1 after the steps
+// it had begun; the object it could not make is not announced as made.
+TEST_F(OutOfMemory, ItemlifeFromEveryAllocationOn) {
+    allocationReport normal = allocationsOf("itemlife", "");
+    ASSERT_TRUE(normal.written);
+    ASSERT_GE(normal.sizes.size(), 2u);
+    ASSERT_EQ(normal.sizes[normal.sizes.size() - 1], normal.sizes[normal.sizes.size() - 2]);
+    const std::string first = "\nCreating new item on the heap";
+    const std::string second = first + "\nCreating new derivedItem on the heap";
+    for (unsigned long n = 1; n <= normal.calls + 1; ++n) {
+        preloadedAllocator failing(failingFrom{n});
+        runOptions options;
+        failing.addTo(options);
+        runResult r = runProgram("itemlife", "", options);
+        std::string expected = n < normal.calls ? first : n == normal.calls ? second : itemlifeText;
+        EXPECT_TRUE(sameBytes(r.output, expectedText(expected))) << "from allocation " << n;
+        EXPECT_TRUE(r.exitedWith(n <= normal.calls ? 1 : 0))
+            << describeEnd(r) << ", from allocation " << n;
+    }
+}
+
+// A program run whose result must not change when its line buffer cannot grow: the same
+// bytes and status as the run where nothing fails.
+struct lineRow {
+    const char* name;
+    const char* program;
+    std::string input;
+};
+
+void PrintTo(const lineRow& row, std::ostream* os) {
+    *os << row.name << ": " << row.program << " reading " << shown(row.input);
+}
+
+class LineBufferCannotGrow : public ::testing::TestWithParam<lineRow> {
+protected:
+    void SetUp() override {
+        if (!programsRunDirectly()) {
+            GTEST_SKIP() << notRunDirectly;
+        }
+    }
+};
+
+// Memory runs out at each allocation in turn, from the process's first on: a long line
+// comes in parts, and the answer at its start, or the numbers in it, still decide.
+TEST_P(LineBufferCannotGrow, FromEveryAllocationOnTheResultStays) {
+    const lineRow& row = GetParam();
+    preloadedAllocator counting;
+    runOptions plain;
+    counting.addTo(plain);
+    runResult normal = runProgram(row.program, row.input, plain);
+    allocationReport allocations = counting.report();
+    ASSERT_TRUE(normal.endedNormally()) << describeEnd(normal);
+    ASSERT_TRUE(allocations.written);
+    for (unsigned long n = 1; n <= allocations.calls; ++n) {
+        preloadedAllocator failing(failingFrom{n});
+        runOptions options;
+        failing.addTo(options);
+        runResult r = runProgram(row.program, row.input, options);
+        EXPECT_TRUE(r.exitedWith(normal.exitStatus))
+            << describeEnd(r) << ", from allocation " << n;
+        EXPECT_TRUE(sameBytes(r.output, normal.output)) << "from allocation " << n;
+        EXPECT_GT(failing.report().failed, 0u) << "from allocation " << n;
+    }
+}
+
+// Blanks at the start of a line are passed over before the line is stored, so the length
+// must come from the answer or the number itself.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineBufferCannotGrow,
+    ::testing::Values(lineRow{"YesnoLongYes", "yesno", "  " + std::string(100000, 'y') + "\n"},
+                      lineRow{"YesnoLongNo", "yesno", "  " + std::string(100000, 'N') + "\n"},
+                      lineRow{"XortableLongNumber", "xortable", std::string(300000, '0') + "65537 2\n"}),
+    testing_support::caseName());
+// clang-format on
+
+// The allocations of a run that ask for at least `size` bytes, by position.
+std::vector<unsigned long> positionsOfAtLeast(const allocationReport& report, std::size_t size) {
+    std::vector<unsigned long> positions;
+    for (std::size_t i = 0; i < report.sizes.size(); ++i) {
+        if (report.sizes[i] >= size) {
+            positions.push_back(i + 1);
+        }
+    }
+    return positions;
+}
+
+// numconv's line buffer cannot grow, while its words can be held: a long line comes in
+// parts, and no byte is lost or doubled where one part ends and the next begins. The
+// blanks between the words move the second across every place where a part can end.
+TEST_F(OutOfMemory, NumconvLineInPartsLosesNoByteOfItsWords) {
+    const std::string first = "1.0123456789012345678901234567890123456789";
+    const std::string second = "-98765432109876543210987654321";
+    for (std::size_t blanks = 200; blanks < 560; blanks += 7) {
+        const std::string input = first + std::string(blanks, ' ') + second + "\n";
+        preloadedAllocator counting;
+        runOptions plain;
+        counting.addTo(plain);
+        runResult normal = runProgram("numconv", input, plain);
+        ASSERT_TRUE(normal.exitedWith(0)) << describeEnd(normal) << " after " << blanks;
+        std::vector<unsigned long> large = positionsOfAtLeast(counting.report(), 512);
+        if (large.empty()) {
+            continue;  // the line fitted where it was read: nothing to make fail
+        }
+        preloadedAllocator failing(large);
+        runOptions options;
+        failing.addTo(options);
+        runResult r = runProgram("numconv", input, options);
+        EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r) << " after " << blanks << " blanks";
+        EXPECT_TRUE(sameBytes(r.output, normal.output)) << "after " << blanks << " blanks";
+        EXPECT_EQ(failing.report().failed, large.size()) << "after " << blanks << " blanks";
+    }
+}
+
+// No memory for a word: numconv writes nothing more after the prompt and ends with
+// status 1, rather than echo an empty word and report success.
+TEST_F(OutOfMemory, NumconvNoMemoryForTheWordEndsWithStatus1) {
+    const std::string input = std::string(100000, '7') + "\n5\n";
+    allocationReport normal = allocationsOf("numconv", input);
+    std::vector<unsigned long> large = positionsOfAtLeast(normal, 4096);
+    ASSERT_FALSE(large.empty()) << "the word was held without a large allocation";
+    preloadedAllocator failing(failingFrom{large.front()});
+    runOptions options;
+    failing.addTo(options);
+    runResult r = runProgram("numconv", input, options);
+    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText("Enter a floating point value: ")));
+    EXPECT_GT(failing.report().failed, 0u);
+}
+
+}  // namespace
