@@ -15,13 +15,20 @@
 #include <cstdlib>
 #include <new>
 
+namespace {
+
+// Each form calls this, not the other form, so that a memory checker sees which form a
+// block came from. malloc(0) may give a null pointer on success; new never does.
+inline void* allocate(std::size_t size) noexcept { return std::malloc(size != 0 ? size : 1); }
+
+}  // namespace
+
 void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-    // malloc(0) may give a null pointer on success; new never does.
-    return std::malloc(size != 0 ? size : 1);
+    return allocate(size);
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    return allocate(size);
 }
 
 void operator delete(void* block) noexcept { std::free(block); }
