@@ -1,12 +1,18 @@
 // Every program under a sweep of limits on its memory (the address space, and the data,
 // heap and private mappings), from the lowest at which a stdio program built the same
-// way runs: each program then either cannot be started at all (the system's loader, or
-// exec, refuses it, and nothing of the program runs) or runs and writes what it promises
-// with its status. None ends by a signal, none writes a text it does not promise.
+// way runs, raised by what the program's file holds beyond the reference's (its code and
+// initialised data, which no program can run without; its zero-filled storage is not
+// allowed for): each program then either cannot be started at all (the system's loader,
+// or exec, refuses it, and nothing of the program runs) or runs and writes what it
+// promises with its status. None ends by a signal, none writes a text it does not promise.
+
+#include <elf.h>
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -44,7 +50,33 @@ struct limitRow {
     std::size_t lowest;  // bytes
     std::size_t highest;
     std::size_t step;
+    bool writableOnly;  // the limit counts only the writable part of an image
 };
+
+constexpr std::size_t page = 4096;
+
+// The pages an executable's loaded segments map from its file: all of them, or only the
+// writable ones, in bytes. 0 when the file is not a 64-bit ELF file.
+std::size_t fileBackedImage(const std::string& path, bool writableOnly) {
+    std::ifstream in(path, std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) {
+        return 0;
+    }
+    std::size_t total = 0;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
+        if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment)) {
+            return 0;
+        }
+        if (segment.p_type == PT_LOAD && (!writableOnly || (segment.p_flags & PF_W) != 0)) {
+            total += (segment.p_vaddr % page + segment.p_filesz + page - 1) / page * page;
+        }
+    }
+    return total;
+}
 
 void PrintTo(const limitRow& row, std::ostream* os) { *os << row.name; }
 
@@ -110,6 +142,14 @@ TEST_P(MemoryLimits, FromWhereAStdioProgramRunsEachKeepsItsPromise) {
         }
     }
     ASSERT_LE(from, kind.highest) << "the stdio reference never ran in the sweep";
+    const std::size_t image = fileBackedImage(programCommand(row.program).back(), kind.writableOnly);
+    const std::size_t referenceImage = fileBackedImage(STDIOREFERENCE_PATH, kind.writableOnly);
+    ASSERT_GT(image, 0u);
+    ASSERT_GT(referenceImage, 0u);
+    // The zero-filled storage after the file's part of a segment ends on a page boundary
+    // of its own: one page is what that rounding can cost beyond the reference's.
+    const std::size_t extra = (image > referenceImage ? image - referenceImage : 0) + page;
+    from += (extra + kind.step - 1) / kind.step * kind.step;
 
     for (std::size_t limit = from; limit <= kind.highest; limit += kind.step) {
         runOptions options;
@@ -142,8 +182,8 @@ const programRow programs[] = {
 
 constexpr std::size_t kilobyte = 1024;
 const limitRow limits[] = {
-    {"AddressSpace", &runOptions::addressSpaceLimit, 512 * kilobyte, 6144 * kilobyte, 8 * kilobyte},
-    {"Data", &runOptions::dataLimit, 4 * kilobyte, 1024 * kilobyte, 4 * kilobyte},
+    {"AddressSpace", &runOptions::addressSpaceLimit, 512 * kilobyte, 6144 * kilobyte, 8 * kilobyte, false},
+    {"Data", &runOptions::dataLimit, 4 * kilobyte, 1024 * kilobyte, 4 * kilobyte, true},
 };
 // clang-format on
 

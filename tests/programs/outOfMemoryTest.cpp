@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -23,19 +24,36 @@ namespace {
 
 using namespace testing_support;
 
-// The sizes textitems asks for in main, in order: each item, then its text copy, then the
-// copy made at the assignment. An item's size is whatever the compiler makes it, the same
-// for all three; a copy is the text's length and its terminator.
-constexpr std::size_t ownTextitemsAllocations = 7;
+// Where textitems's own allocations are among those of its run: each item and its text
+// copy in turn (an item's size is whatever the compiler makes it, the same for all
+// three; a copy is the text's length and its terminator), and last the copy made at the
+// assignment. Between the third copy and the last come only allocations the program can
+// do without (its output buffer).
+struct textitemsAllocations {
+    bool found = false;
+    unsigned long firstItem = 0;  // position, from 1
+    unsigned long thirdCopy = 0;
+    unsigned long last = 0;
+};
 
-bool endsWithTextitemsAllocations(const std::vector<std::size_t>& sizes) {
-    if (sizes.size() < ownTextitemsAllocations) {
-        return false;
+textitemsAllocations findTextitemsAllocations(const allocationReport& report) {
+    const std::vector<std::size_t>& sizes = report.sizes;
+    textitemsAllocations found;
+    if (sizes.size() != report.calls || sizes.empty() || sizes.back() != 15) {
+        return found;
     }
-    const std::size_t* own = sizes.data() + sizes.size() - ownTextitemsAllocations;
-    const std::size_t itemSize = own[0];
-    const std::vector<std::size_t> expected = {itemSize, 15, itemSize, 15, itemSize, 16, 15};
-    return std::vector<std::size_t>(own, own + ownTextitemsAllocations) == expected;
+    for (std::size_t i = 0; i + 6 <= sizes.size(); ++i) {
+        const std::size_t item = sizes[i];
+        const std::vector<std::size_t> own = {item, 15, item, 15, item, 16};
+        if (std::equal(own.begin(), own.end(), sizes.begin() + static_cast<std::ptrdiff_t>(i))) {
+            found.found = true;
+            found.firstItem = i + 1;
+            found.thirdCopy = i + 6;
+            found.last = sizes.size();
+            return found;
+        }
+    }
+    return found;
 }
 
 class OutOfMemory : public ::testing::Test {
@@ -49,20 +67,21 @@ protected:
 
 // Whatever allocation memory runs out at, from the process's first on, textitems writes
 // the lines it had finished and the error line, with status 1; only the copy at the
-// assignment, its last allocation, comes after the first three lines.
+// assignment, and what comes after the third item is complete, come after its first three
+// lines.
 TEST_F(OutOfMemory, TextitemsFromEveryAllocationOn) {
     allocationReport normal = allocationsOf("textitems", "", leakCheck::off);
     ASSERT_TRUE(normal.written);
-    ASSERT_TRUE(endsWithTextitemsAllocations(normal.sizes))
-        << "the run's allocations do not end with the items and their copies";
+    textitemsAllocations own = findTextitemsAllocations(normal);
+    ASSERT_TRUE(own.found) << "the run's allocations do not hold the items and their copies";
     for (unsigned long n = 1; n <= normal.calls + 1; ++n) {
         preloadedAllocator failing(failingFrom{n}, leakCheck::off);
         runOptions options;
         failing.addTo(options);
         runResult r = runProgram("textitems", "", options);
-        std::string expected = n < normal.calls    ? textitemsErrorLine
-                               : n == normal.calls ? textitemsFirstThree + textitemsErrorLine
-                                                   : textitemsLines;
+        std::string expected = n <= own.thirdCopy ? textitemsErrorLine
+                               : n <= own.last    ? textitemsFirstThree + textitemsErrorLine
+                                                  : textitemsLines;
         EXPECT_TRUE(sameBytes(r.output, expectedText(expected))) << "from allocation " << n;
         EXPECT_TRUE(r.exitedWith(n <= normal.calls ? 1 : 0))
             << describeEnd(r) << ", from allocation " << n;
@@ -70,18 +89,20 @@ TEST_F(OutOfMemory, TextitemsFromEveryAllocationOn) {
     }
 }
 
-// One allocation alone fails. Each of textitems's own is reported; one made before main
-// costs the program nothing it needs.
+// One allocation alone fails. Each of textitems's own is reported; one it can do without
+// (made before main, or its output buffer) costs it nothing it needs.
+enum class textitemsAllocation { beforeMain, own, afterThirdCopy, last };
+
 struct textitemsRow {
     const char* name;
-    std::size_t fromTheEnd;  // 1: the last allocation of the run
+    textitemsAllocation which;
+    unsigned long ownIndex;  // for `own`: 0 for the first item, up to 5 for the third copy
     std::string output;
     int status;
 };
 
 void PrintTo(const textitemsRow& row, std::ostream* os) {
-    *os << row.name << ": allocation " << row.fromTheEnd << " from the end fails, output "
-        << shown(row.output) << ", status " << row.status;
+    *os << row.name << ": output " << shown(row.output) << ", status " << row.status;
 }
 
 class TextitemsOneFailure : public ::testing::TestWithParam<textitemsRow> {
@@ -96,18 +117,39 @@ protected:
 TEST_P(TextitemsOneFailure, WritesWhatItPromises) {
     const textitemsRow& row = GetParam();
     allocationReport normal = allocationsOf("textitems", "", leakCheck::off);
-    ASSERT_TRUE(endsWithTextitemsAllocations(normal.sizes));
-    if (row.fromTheEnd > normal.calls) {
-        GTEST_SKIP() << "the run makes no allocation before main";
+    textitemsAllocations own = findTextitemsAllocations(normal);
+    ASSERT_TRUE(own.found);
+    std::vector<unsigned long> positions;
+    switch (row.which) {
+    case textitemsAllocation::beforeMain:
+        for (unsigned long p = 1; p < own.firstItem; ++p) {
+            positions.push_back(p);
+        }
+        break;
+    case textitemsAllocation::own:
+        positions.push_back(own.firstItem + row.ownIndex);
+        break;
+    case textitemsAllocation::afterThirdCopy:
+        for (unsigned long p = own.thirdCopy + 1; p < own.last; ++p) {
+            positions.push_back(p);
+        }
+        break;
+    case textitemsAllocation::last:
+        positions.push_back(own.last);
+        break;
     }
-    preloadedAllocator failing(std::vector<unsigned long>{normal.calls + 1 - row.fromTheEnd},
-                               leakCheck::off);
-    runOptions options;
-    failing.addTo(options);
-    runResult r = runProgram("textitems", "", options);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(row.output)));
-    EXPECT_TRUE(r.exitedWith(row.status)) << describeEnd(r);
-    EXPECT_EQ(failing.report().failed, 1u);
+    if (positions.empty()) {
+        GTEST_SKIP() << "the run makes no such allocation";
+    }
+    for (unsigned long p : positions) {
+        preloadedAllocator failing(std::vector<unsigned long>{p}, leakCheck::off);
+        runOptions options;
+        failing.addTo(options);
+        runResult r = runProgram("textitems", "", options);
+        EXPECT_TRUE(sameBytes(r.output, expectedText(row.output))) << "allocation " << p;
+        EXPECT_TRUE(r.exitedWith(row.status)) << describeEnd(r) << ", allocation " << p;
+        EXPECT_EQ(failing.report().failed, 1u) << "allocation " << p;
+    }
 }
 
 // Tables of cases stay one row a line, as written: the formatter would pack several
@@ -115,14 +157,15 @@ TEST_P(TextitemsOneFailure, WritesWhatItPromises) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, TextitemsOneFailure,
-    ::testing::Values(textitemsRow{"FirstItem", 7, textitemsErrorLine, 1},
-                      textitemsRow{"FirstCopy", 6, textitemsErrorLine, 1},
-                      textitemsRow{"SecondItem", 5, textitemsErrorLine, 1},
-                      textitemsRow{"SecondCopy", 4, textitemsErrorLine, 1},
-                      textitemsRow{"ThirdItem", 3, textitemsErrorLine, 1},
-                      textitemsRow{"ThirdCopy", 2, textitemsErrorLine, 1},
-                      textitemsRow{"CopyAtAssignment", 1, textitemsFirstThree + textitemsErrorLine, 1},
-                      textitemsRow{"LastBeforeMain", 8, textitemsLines, 0}),
+    ::testing::Values(textitemsRow{"BeforeMain", textitemsAllocation::beforeMain, 0, textitemsLines, 0},
+                      textitemsRow{"FirstItem", textitemsAllocation::own, 0, textitemsErrorLine, 1},
+                      textitemsRow{"FirstCopy", textitemsAllocation::own, 1, textitemsErrorLine, 1},
+                      textitemsRow{"SecondItem", textitemsAllocation::own, 2, textitemsErrorLine, 1},
+                      textitemsRow{"SecondCopy", textitemsAllocation::own, 3, textitemsErrorLine, 1},
+                      textitemsRow{"ThirdItem", textitemsAllocation::own, 4, textitemsErrorLine, 1},
+                      textitemsRow{"ThirdCopy", textitemsAllocation::own, 5, textitemsErrorLine, 1},
+                      textitemsRow{"AfterThirdCopy", textitemsAllocation::afterThirdCopy, 0, textitemsLines, 0},
+                      textitemsRow{"CopyAtAssignment", textitemsAllocation::last, 0, textitemsFirstThree + textitemsErrorLine, 1}),
     testing_support::caseName());
 // clang-format on
 
