@@ -31,8 +31,12 @@ void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
     return allocate(size);
 }
 
+// The plain forms free what the non-throwing forms above gave; the throwing forms of new
+// stay the runtime's, which allocate with malloc as well.
+// NOLINTNEXTLINE(cert-dcl54-cpp,misc-new-delete-overloads)
 void operator delete(void* block) noexcept { std::free(block); }
 
+// NOLINTNEXTLINE(cert-dcl54-cpp,misc-new-delete-overloads)
 void operator delete[](void* block) noexcept { std::free(block); }
 
 void operator delete(void* block, std::size_t /*size*/) noexcept { std::free(block); }

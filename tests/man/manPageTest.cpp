@@ -156,9 +156,7 @@ std::string pagePath(const pageCase& row) { return std::string(PAGE_DIR) + "/" +
 
 const std::vector<pageCase>& pages() {
     static const std::vector<pageCase> rows = {
-        {"textitems",
-         "textitems",
-         {{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}}}},
+        {"textitems", "textitems", {{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}}}},
         {"itemlife", "itemlife", {{"", {}}}},
         {"xortable", "xortable", {{"1234 15\n", {}}, {"-1 0\n", {}}, {"0 0\n", {}}}},
         {"numecho",

@@ -61,7 +61,8 @@ std::size_t fileBackedImage(const std::string& path, bool writableOnly) {
     std::ifstream in(path, std::ios::binary);
     Elf64_Ehdr header{};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) {
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != ELFCLASS64) {
         return 0;
     }
     std::size_t total = 0;
@@ -142,7 +143,8 @@ TEST_P(MemoryLimits, FromWhereAStdioProgramRunsEachKeepsItsPromise) {
         }
     }
     ASSERT_LE(from, kind.highest) << "the stdio reference never ran in the sweep";
-    const std::size_t image = fileBackedImage(programCommand(row.program).back(), kind.writableOnly);
+    const std::size_t image =
+        fileBackedImage(programCommand(row.program).back(), kind.writableOnly);
     const std::size_t referenceImage = fileBackedImage(STDIOREFERENCE_PATH, kind.writableOnly);
     ASSERT_GT(image, 0u);
     ASSERT_GT(referenceImage, 0u);
@@ -187,10 +189,12 @@ const limitRow limits[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(
-    Sweep, MemoryLimits, ::testing::Combine(::testing::ValuesIn(programs), ::testing::ValuesIn(limits)),
-    [](const ::testing::TestParamInfo<std::tuple<programRow, limitRow>>& row) {
-        return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Sweep, MemoryLimits,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(limits)),
+                         [](const ::testing::TestParamInfo<std::tuple<programRow, limitRow>>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
 
 }  // namespace

@@ -217,14 +217,17 @@ runOptions withArguments() {
     return options;
 }
 
-INSTANTIATE_TEST_SUITE_P(Conditions, TextitemsOutOfMemoryUnder,
-                         ::testing::Values(conditionRow{"AsGiven", {}, true},
-                                           conditionRow{"ArgumentsGiven", withArguments(), true},
-                                           conditionRow{"InputClosed", withInputClosed(), true},
-                                           conditionRow{"OutputFull", withOutput(outputKind::devFull), false},
-                                           conditionRow{"OutputPipeWithoutReader", withOutput(outputKind::closedPipe), false},
-                                           conditionRow{"OutputClosed", withOutput(outputKind::closed), false}),
-                         testing_support::caseName());
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, TextitemsOutOfMemoryUnder,
+    ::testing::Values(conditionRow{"AsGiven", {}, true},
+                      conditionRow{"ArgumentsGiven", withArguments(), true},
+                      conditionRow{"InputClosed", withInputClosed(), true},
+                      conditionRow{"OutputFull", withOutput(outputKind::devFull), false},
+                      conditionRow{"OutputPipeWithoutReader", withOutput(outputKind::closedPipe), false},
+                      conditionRow{"OutputClosed", withOutput(outputKind::closed), false}),
+    testing_support::caseName());
+// clang-format on
 
 // itemlife's two objects are its last two allocations, of one size (the derived item adds
 // no data). Memory running out at any allocation ends it with status 1 after the steps
@@ -285,8 +288,7 @@ TEST_P(LineBufferCannotGrow, FromEveryAllocationOnTheResultStays) {
         runOptions options;
         failing.addTo(options);
         runResult r = runProgram(row.program, row.input, options);
-        EXPECT_TRUE(r.exitedWith(normal.exitStatus))
-            << describeEnd(r) << ", from allocation " << n;
+        EXPECT_TRUE(r.exitedWith(normal.exitStatus)) << describeEnd(r) << ", from allocation " << n;
         EXPECT_TRUE(sameBytes(r.output, normal.output)) << "from allocation " << n;
         EXPECT_GT(failing.report().failed, 0u) << "from allocation " << n;
     }

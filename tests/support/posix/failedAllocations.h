@@ -27,10 +27,10 @@ enum class leakCheck { on, off };
 
 // What a run with the allocator preloaded made.
 struct allocationReport {
-    bool written = false;               // false: the run ended before it could report
-    unsigned long calls = 0;            // allocations asked for, from the process's first
-    unsigned long failed = 0;           // of them made to fail
-    std::vector<std::size_t> sizes;     // the size each asked for, in order
+    bool written = false;            // false: the run ended before it could report
+    unsigned long calls = 0;         // allocations asked for, from the process's first
+    unsigned long failed = 0;        // of them made to fail
+    std::vector<std::size_t> sizes;  // the size each asked for, in order
 };
 
 // The allocations that fail, counted from the first of the process (1 is the first).
@@ -68,8 +68,9 @@ public:
         // Under the sanitizer the preloaded allocator comes before its runtime, which it
         // forwards to; the runtime would otherwise refuse to start.
         options.environment.push_back(
-            {"ASAN_OPTIONS", std::string(leaks_ == leakCheck::on ? "detect_leaks=1" : "detect_leaks=0") +
-                                 ":abort_on_error=1:verify_asan_link_order=0"});
+            {"ASAN_OPTIONS",
+             std::string(leaks_ == leakCheck::on ? "detect_leaks=1" : "detect_leaks=0") +
+                 ":abort_on_error=1:verify_asan_link_order=0"});
     }
 
     // What the last run reported.
@@ -88,7 +89,8 @@ public:
     }
 
 private:
-    preloadedAllocator(std::string choice, leakCheck leaks) : choice_(std::move(choice)), leaks_(leaks) {
+    preloadedAllocator(std::string choice, leakCheck leaks)
+        : choice_(std::move(choice)), leaks_(leaks) {
         const char* folder = std::getenv("TMPDIR");
         std::string pattern =
             std::string(folder != nullptr ? folder : "/tmp") + "/failedAllocationsXXXXXX";

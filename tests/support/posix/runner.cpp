@@ -57,8 +57,8 @@ void ignoreBrokenPipes() {
     for (const auto& [name, value] : environment) {
         setenv(name.c_str(), value.c_str(), 1);
     }
-    for (const auto& [resource, bytes] : {std::pair{RLIMIT_AS, addressSpaceLimit},
-                                          std::pair{RLIMIT_DATA, dataLimit}}) {
+    for (const auto& [resource, bytes] :
+         {std::pair{RLIMIT_AS, addressSpaceLimit}, std::pair{RLIMIT_DATA, dataLimit}}) {
         rlimit limit{bytes, bytes};
         if (bytes != 0 && setrlimit(resource, &limit) != 0) {
             _exit(126);

@@ -38,6 +38,22 @@ using freeFunction = void (*)(void*);
 constexpr const char choiceName[] = "FAIL_ALLOC=";
 constexpr const char reportName[] = "FAIL_ALLOC_REPORT=";
 
+// Appends `value` and `after` to the report's text, writing out what is collected when
+// the buffer is nearly full.
+void putNumber(int fd, char* text, std::size_t& used, std::size_t capacity, unsigned long value,
+               char after) {
+    if (capacity - used < 24) {
+        ssize_t written = ::write(fd, text, used);
+        (void)written;
+        used = 0;
+    }
+    auto [end, error] = std::to_chars(text + used, text + capacity - 1, value);
+    if (error == std::errc()) {
+        *end++ = after;
+        used = static_cast<std::size_t>(end - text);
+    }
+}
+
 struct position {
     unsigned long first = 0;
     bool onwards = false;  // every later allocation fails too
@@ -139,47 +155,34 @@ struct selection {
         failed += fails ? 1 : 0;
         return fails;
     }
+
+    // Writes the counts and sizes where FAIL_ALLOC_REPORT says.
+    void writeReport() const {
+        if (reportPath[0] == '\0') {
+            return;
+        }
+        int fd = ::open(reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            return;
+        }
+        char text[4096];
+        std::size_t used = 0;
+        putNumber(fd, text, used, sizeof text, calls, ' ');
+        putNumber(fd, text, used, sizeof text, failed, '\n');
+        std::size_t recorded = calls < maxSizes ? calls : maxSizes;
+        // cppcheck-suppress knownConditionTrueFalse ; the counts grow in the interposed calls
+        for (std::size_t i = 0; i < recorded; ++i) {
+            putNumber(fd, text, used, sizeof text, sizes[i], '\n');
+        }
+        ssize_t written = ::write(fd, text, used);
+        (void)written;
+        ::close(fd);
+    }
 };
 
 selection chosen;
 
-// Appends `value` and `after` to the report's text, writing out what is collected when
-// the buffer is nearly full.
-void putNumber(int fd, char* text, std::size_t& used, std::size_t capacity,
-               unsigned long value, char after) {
-    if (capacity - used < 24) {
-        ssize_t written = ::write(fd, text, used);
-        (void)written;
-        used = 0;
-    }
-    auto [end, error] = std::to_chars(text + used, text + capacity - 1, value);
-    if (error == std::errc()) {
-        *end++ = after;
-        used = static_cast<std::size_t>(end - text);
-    }
-}
-
-// Writes the counts and sizes where FAIL_ALLOC_REPORT says.
-__attribute__((destructor)) void reportCounts() {
-    if (chosen.reportPath[0] == '\0') {
-        return;
-    }
-    int fd = ::open(chosen.reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return;
-    }
-    char text[4096];
-    std::size_t used = 0;
-    putNumber(fd, text, used, sizeof text, chosen.calls, ' ');
-    putNumber(fd, text, used, sizeof text, chosen.failed, '\n');
-    std::size_t recorded = chosen.calls < selection::maxSizes ? chosen.calls : selection::maxSizes;
-    for (std::size_t i = 0; i < recorded; ++i) {
-        putNumber(fd, text, used, sizeof text, chosen.sizes[i], '\n');
-    }
-    ssize_t written = ::write(fd, text, used);
-    (void)written;
-    ::close(fd);
-}
+__attribute__((destructor)) void reportAtExit() { chosen.writeReport(); }
 
 // The definition this library hides, found after it in the lookup order.
 template <class Function>
