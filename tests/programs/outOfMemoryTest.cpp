@@ -56,7 +56,9 @@ textitemsAllocations findTextitemsAllocations(const allocationReport& report) {
     return found;
 }
 
-class OutOfMemory : public ::testing::Test {
+// A preloaded library reaches only a program started directly.
+template <class Base>
+class startedDirectly : public Base {
 protected:
     void SetUp() override {
         if (!programsRunDirectly()) {
@@ -64,6 +66,8 @@ protected:
         }
     }
 };
+
+class OutOfMemory : public startedDirectly<::testing::Test> {};
 
 // Whatever allocation memory runs out at, from the process's first on, textitems writes
 // the lines it had finished and the error line, with status 1; only the copy at the
@@ -105,14 +109,7 @@ void PrintTo(const textitemsRow& row, std::ostream* os) {
     *os << row.name << ": output " << shown(row.output) << ", status " << row.status;
 }
 
-class TextitemsOneFailure : public ::testing::TestWithParam<textitemsRow> {
-protected:
-    void SetUp() override {
-        if (!programsRunDirectly()) {
-            GTEST_SKIP() << notRunDirectly;
-        }
-    }
-};
+class TextitemsOneFailure : public startedDirectly<::testing::TestWithParam<textitemsRow>> {};
 
 TEST_P(TextitemsOneFailure, WritesWhatItPromises) {
     const textitemsRow& row = GetParam();
@@ -179,14 +176,7 @@ struct conditionRow {
 
 void PrintTo(const conditionRow& row, std::ostream* os) { *os << row.name; }
 
-class TextitemsOutOfMemoryUnder : public ::testing::TestWithParam<conditionRow> {
-protected:
-    void SetUp() override {
-        if (!programsRunDirectly()) {
-            GTEST_SKIP() << notRunDirectly;
-        }
-    }
-};
+class TextitemsOutOfMemoryUnder : public startedDirectly<::testing::TestWithParam<conditionRow>> {};
 
 TEST_P(TextitemsOutOfMemoryUnder, EndsWithStatus1) {
     runOptions options = GetParam().options;
@@ -263,14 +253,7 @@ void PrintTo(const lineRow& row, std::ostream* os) {
     *os << row.name << ": " << row.program << " reading " << shown(row.input);
 }
 
-class LineBufferCannotGrow : public ::testing::TestWithParam<lineRow> {
-protected:
-    void SetUp() override {
-        if (!programsRunDirectly()) {
-            GTEST_SKIP() << notRunDirectly;
-        }
-    }
-};
+class LineBufferCannotGrow : public startedDirectly<::testing::TestWithParam<lineRow>> {};
 
 // Memory runs out at each allocation in turn, from the process's first on: a long line
 // comes in parts, and the answer at its start, or the numbers in it, still decide.
