@@ -13,8 +13,8 @@
 //                      test finds there which allocations a run makes, and can tell that
 //                      the failure it asked for did happen.
 //
-// A non-throwing new, the programs' own or the runtime's, allocates through malloc, so
-// it is counted there; nothing here replaces it. The choice is read from the process's
+// The item programs' non-throwing new calls malloc, so it is counted there; nothing here
+// replaces it. The choice is read from the process's
 // initial environment (/proc/self/environ) at the first call, which can come before the
 // C library has set up its own view of the environment: no hook on the program's start
 // is needed. Plain statics and no locks: the programs under test have one thread, and
