@@ -208,7 +208,10 @@ TEST_P(ManPage, QuotesOnlyTheProgramsOwnTexts) {
     std::string output;
     for (const programRun& run : GetParam().runs) {
         runOptions options;
-        options.environment = run.environment;
+        // Copied, then swapped in rather than assigned: g++ 12 for arm64 sees a possible null
+        // pointer in the copy assignment of a vector of strings.
+        auto environment = run.environment;
+        options.environment.swap(environment);
         runResult r = runProgram(GetParam().program, run.input, options);
         ASSERT_EQ(r.termSignal, 0);
         ASSERT_FALSE(r.timedOut);
