@@ -41,7 +41,7 @@ enum flag : std::uint8_t {
     flagOnePiece = 2,       // deliver the input in pieces of largestPiece
     flagPeekTwice = 4,      // peek twice before each character, both must agree
     flagTakeNotGet = 8,     // take a character with peek + take instead of get
-    flagSkipDirectly = 16,  // start every other word with skipWhitespace, not startRead
+    flagSkipDirectly = 16,  // start every other word with passWhitespace, not startRead
 };
 
 [[noreturn]] void mismatch(const char* what, std::size_t word) {
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t w = 0;; ++w) {
             const bool more = w < words.size();
             if ((flags & flagSkipDirectly) != 0 && w % 2 == 1) {
-                in.skipWhitespace();
+                in.passWhitespace();
             } else {
                 const bool ready = in.startRead();
                 check(ready == (more && !failedExpected), "startRead result", w);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "console/characters.h"
 #include "console/console.h"
 #include "console/readInteger.h"
 #include "numio/decimalNumber.h"

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/characters.h"
 #include "console/console.h"
 #include "console/readInteger.h"
 #include "support/cases.h"
@@ -229,7 +230,7 @@ TEST(InputStream, ReadFlushesTiedOutputBeforeTakingInput) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     pipeInput source("", false);  // input stays open: a read would wait
-    outputStream prompt(out[1], false, false);
+    outputStream prompt(out[1], outputStream::buffering::full, false);
     inputStream in(source.readFd(), &prompt, false);
     prompt.write("Prompt: ");
     EXPECT_EQ(readAvailable(out[0], 50), "");  // fully buffered until the read
@@ -313,7 +314,7 @@ TEST(OutputStream, LargeWritesArriveIntactAndInOrder) {
             got.append(buffer, static_cast<std::size_t>(n));
     });
     {
-        outputStream out(fds[1], false, false);
+        outputStream out(fds[1], outputStream::buffering::full, false);
         for (int i = 0; i < 2000; ++i) {
             std::string piece(static_cast<std::size_t>(i * 7 % 20000),
                               static_cast<char>('a' + i % 26));
@@ -341,7 +342,7 @@ TEST(TextMode, CrLfOutputWritesEachLineEndAsAPair) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     {
-        outputStream out(fds[1], false, true);
+        outputStream out(fds[1], outputStream::buffering::full, true);
         out.write("one\ntwo\n\nthree");
     }
     EXPECT_EQ(readAvailable(fds[0]), "one\r\ntwo\r\n\r\nthree");
