@@ -6,9 +6,11 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "console/characters.h"
 #include "console/console.h"
 #include "console/readInteger.h"
+#include "failingAllocation.h"
 #include "support/cases.h"
 
 namespace {
@@ -122,6 +125,8 @@ struct wordCase {
     std::string input;
     words expected;
 };
+
+void PrintTo(const wordCase& row, std::ostream* out) { *out << row.name; }
 
 class InputWords : public ::testing::TestWithParam<wordCase> {};
 
@@ -350,10 +355,6 @@ TEST(TextMode, CrLfOutputWritesEachLineEndAsAPair) {
     close(fds[1]);
 }
 
-}  // namespace
-
-namespace {
-
 // ---------------------------------------------------------------------------
 // Long lines: read straight into the line buffer, with what follows their line end
 // kept for the lines after them.
@@ -452,6 +453,8 @@ struct integerCase {
     int next;             // the byte the next peek sees, or endOfInput
 };
 
+void PrintTo(const integerCase& row, std::ostream* out) { *out << row.name; }
+
 class WrappingInteger : public ::testing::TestWithParam<integerCase> {};
 
 TEST_P(WrappingInteger, ReadsSignAndDigitsModuloTwoToThe32) {
@@ -531,6 +534,8 @@ struct endMarkCase {
     words expected;
 };
 
+void PrintTo(const endMarkCase& row, std::ostream* out) { *out << row.name; }
+
 class EndMark : public ::testing::TestWithParam<endMarkCase> {};
 
 TEST_P(EndMark, InputEndsAtTheFirstMark) {
@@ -579,6 +584,207 @@ TEST(EndMarkStream, NoWaitAndNothingReadAfterTheMark) {
     // Bytes written once the stream has met its end are still in the pipe.
     ASSERT_EQ(write(source.writeFd(), "later", 5), 5);
     EXPECT_EQ(readAvailable(source.readFd()), "later");
+}
+
+// ---------------------------------------------------------------------------
+// A line that arrives in several reads: the input is sent as packets of a sequenced-packet
+// socket, so that each read of the stream receives exactly one piece, whatever the timing
+// (a piece longer than largestPacket goes as several packets of that size, so that no
+// packet is longer than a read).
+// A zero byte's cut must reach from the read that holds it to the one that holds its line
+// end, through the chunk and through the reads straight into a long line.
+
+class pieceInput {
+public:
+    explicit pieceInput(std::vector<std::string> pieces) {
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_), 0);
+        writer_ = std::thread([this, pieces] {
+            for (const std::string& piece : pieces) {
+                for (std::size_t sent = 0; sent < piece.size(); sent += largestPacket) {
+                    const std::size_t size = std::min(largestPacket, piece.size() - sent);
+                    if (send(fds_[1], piece.data() + sent, size, MSG_NOSIGNAL) !=
+                        static_cast<ssize_t>(size)) {
+                        break;
+                    }
+                }
+            }
+            close(fds_[1]);
+        });
+    }
+    virtual ~pieceInput() {
+        writer_.join();
+        close(fds_[0]);
+    }
+    int readFd() const { return fds_[0]; }
+
+    static constexpr std::size_t largestPacket = 32768;
+
+private:
+    int fds_[2] = {-1, -1};
+    std::thread writer_;
+};
+
+struct piecesCase {
+    const char* name;
+    std::vector<std::string> pieces;
+    words expected;
+    bool crlf = false;
+};
+
+void PrintTo(const piecesCase& row, std::ostream* out) { *out << row.name; }
+
+class LineInPieces : public ::testing::TestWithParam<piecesCase> {};
+
+TEST_P(LineInPieces, ZeroByteCutReachesTheLineEnd) {
+    const piecesCase& row = GetParam();
+    {
+        pieceInput source(row.pieces);
+        inputStream in(source.readFd(), nullptr, row.crlf);
+        EXPECT_EQ(readWords(in), row.expected) << "read with peek and get";
+    }
+    pieceInput source(row.pieces);
+    inputStream in(source.readFd(), nullptr, row.crlf);
+    words found;
+    while (in.startRead()) {
+        std::string word;
+        for (textSpan part = in.takeWord(); !part.empty(); part = in.takeWord()) {
+            word.append(part.begin, part.size());
+        }
+        found.push_back(word);
+    }
+    EXPECT_EQ(found, row.expected) << "read with spans";
+}
+
+std::string zero(const char* before, const char* after) {
+    return std::string(before) + '\0' + after;
+}
+
+const std::string longRun(70000, 'x');  // longer than a read: the rest goes straight into the line
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineInPieces,
+    ::testing::Values(
+        piecesCase{"CutThenLineEndInTheNextRead", {zero("1", "ab"), "c 5\n7\n"}, {"17"}},
+        piecesCase{"CutThenTwoReadsBeforeTheLineEnd", {zero("ab", "c"), "dd dd", "e\nf g\n"}, {"abf", "g"}},
+        piecesCase{"ZeroByteFirstInItsRead", {"12", zero("", "x"), "y\n34\n"}, {"1234"}},
+        piecesCase{"ZeroByteLastInItsRead", {zero("5", ""), "\n6\n"}, {"56"}},
+        piecesCase{"LineCutAtItsFirstByte", {zero("", "a"), "b\nc\n"}, {"c"}},
+        piecesCase{"CutBeforeALongRest", {zero("1", "") + longRun + " 5\n7\n"}, {"17"}},
+        piecesCase{"CutLineArrivingInSmallPieces", {zero("1", "a"), "b", " ", "5", "\n", "7\n"}, {"17"}},
+        piecesCase{"CutInsideALongLineReadStraightIn", {longRun, zero("1", "a"), "b c\n", "7\n"}, {longRun + "17"}},
+        piecesCase{"CutThenEndMark", {zero("a", "b"), "c\x1a\nd\n"}, {"a"}, true},
+        piecesCase{"CutThenCrLfEndInTheNextRead", {zero("4", "\r"), "\r\n2\r\n"}, {"42"}, true}),
+    testing_support::caseName());
+// clang-format on
+
+TEST(LineInPiecesStream, NumberCutByAZeroByteGoesOnInTheNextLine) {
+    pieceInput source({zero("1", "") + longRun, " 5\n7\n"});
+    inputStream in(source.readFd(), nullptr, false);
+    std::uint32_t value = 0;
+    ASSERT_TRUE(readWrappingInteger(in, value));
+    EXPECT_EQ(value, 17u);
+    EXPECT_FALSE(readWrappingInteger(in, value));
+    EXPECT_TRUE(in.atEnd());
+}
+
+// ---------------------------------------------------------------------------
+// Whitespace and line ends before a value are passed where they arrive: the line last
+// taken, and the spans handed out of it, stay in place until a line with a byte for the
+// reader comes, and for good when the input ends first. A span is followed by a zero
+// byte where its line ends, and runMayContinue tells whether the run may go on.
+
+struct keptSpanCase {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string word;   // the first word, taken in one span
+    bool mayContinue;   // runMayContinue after it
+    bool secondRead;    // whether a second startRead finds a value
+};
+
+void PrintTo(const keptSpanCase& row, std::ostream* out) { *out << row.name; }
+
+class KeptSpan : public ::testing::TestWithParam<keptSpanCase> {};
+
+TEST_P(KeptSpan, SpanStaysUntilTheNextLine) {
+    const keptSpanCase& row = GetParam();
+    pieceInput source(row.pieces);
+    inputStream in(source.readFd(), nullptr, false);
+    ASSERT_TRUE(in.startRead());
+    const textSpan span = in.takeWord();
+    ASSERT_EQ(std::string(span.begin, span.size()), row.word);
+    EXPECT_TRUE(*span.end == '\0' || isWhitespace(static_cast<unsigned char>(*span.end)))
+        << "byte " << static_cast<int>(*span.end) << " after the span";
+    EXPECT_EQ(in.runMayContinue(), row.mayContinue);
+    EXPECT_EQ(in.startRead(), row.secondRead);
+    if (!row.secondRead) {
+        EXPECT_TRUE(in.atEnd());
+        EXPECT_EQ(std::string(span.begin, span.size()), row.word) << "the failed read moved the line";
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptSpan,
+    ::testing::Values(
+        keptSpanCase{"EndedByALineEnd", {"abc\n"}, "abc", false, false},
+        keptSpanCase{"EndedByTheEndOfInput", {"abc"}, "abc", false, false},
+        keptSpanCase{"BlankLinesThenTheEnd", {"abc\n", "\n\n", " \t\n", "\n"}, "abc", false, false},
+        keptSpanCase{"LinesCutAtTheirFirstByteThenTheEnd", {"abc\n", zero("", "zz\n"), zero("", "")}, "abc", false, false},
+        keptSpanCase{"LongWordThenTheEnd", {longRun, longRun}, longRun + longRun, false, false},
+        keptSpanCase{"CutByAZeroByte", {zero("ab", "x\n"), "cd\n"}, "ab", true, true},
+        keptSpanCase{"SecondWordOnTheSameLine", {"ab cd\n"}, "ab", false, true},
+        keptSpanCase{"SecondWordAfterBlankLines", {"ab\n", "\n\n\n", "  cd\n"}, "ab", false, true}),
+    testing_support::caseName());
+// clang-format on
+
+TEST(KeptSpanStream, ManyEmptyLinesBeforeAValue) {
+    const std::string empty(3u << 20, '\n');
+    pieceInput source({"first\n", empty.substr(0, 60000), empty.substr(60000), "\n y\n"});
+    inputStream in(source.readFd(), nullptr, false);
+    ASSERT_TRUE(in.startRead());
+    EXPECT_EQ(std::string(in.takeWord().begin, 5), "first");
+    ASSERT_TRUE(in.startRead());
+    EXPECT_EQ(in.get(), 'y');
+    EXPECT_EQ(in.get(), '\n');
+    EXPECT_FALSE(in.startRead());
+}
+
+// ---------------------------------------------------------------------------
+// No memory for a longer line: the line is handed out in parts, no byte lost, and a run
+// that reaches the end of a part may go on in the next.
+
+TEST(LineGrowthFails, LongWordComesInPartsWithEveryByte) {
+    const std::string longWord = patterned(300000, 8);
+    for (int successes : {0, 1, 2}) {
+        failingAllocation::allow(successes);
+        pipeInput source("a " + longWord + " " + zero("12", "junk\n") + "34 b\n");
+        inputStream in(source.readFd(), nullptr, false, failingAllocation::grow);
+        words found;
+        std::size_t longestPart = 0;
+        bool continuedAPart = false;
+        while (in.startRead()) {
+            std::string word;
+            for (textSpan part = in.takeWord(); !part.empty(); part = in.takeWord()) {
+                word.append(part.begin, part.size());
+                longestPart = std::max(longestPart, part.size());
+                continuedAPart = continuedAPart || in.runMayContinue();
+            }
+            found.push_back(word);
+        }
+        EXPECT_EQ(found, (words{"a", longWord, "1234", "b"})) << successes << " growths";
+        EXPECT_GT(failingAllocation::calls, successes) << "the line never asked to grow";
+        EXPECT_LT(longestPart, longWord.size()) << "the long word came whole";
+        EXPECT_TRUE(continuedAPart);
+    }
+}
+
+TEST(LineGrowthFails, CharactersComeInPartsWithEveryByte) {
+    const std::string longWord = patterned(100000, 9);
+    failingAllocation::allow(0);
+    pipeInput source(longWord + "\n" + longWord + "x y\n");
+    inputStream in(source.readFd(), nullptr, false, failingAllocation::grow);
+    EXPECT_EQ(readWords(in), (words{longWord, longWord + "x", "y"}));
 }
 
 }  // namespace
