@@ -171,9 +171,9 @@ bool inputStream::lineHasByte(bool skippingWhitespace) {
 // Replaces the used-up line buffer with the next line of input, from its first byte the
 // reader keeps up to and including its line end, or up to the end of input; the line
 // taken has at least one byte. Before the line, the rest of a line cut by a zero byte,
-// lines cut at their first byte and, for a reader that is skipping whitespace, all
-// whitespace and line ends are passed over in the chunk, where they arrive, without
-// touching the line buffer. Returns false, with the line buffer as it was, when the input
+// lines cut at their first byte, carriage returns under the CR LF rules and, for a reader
+// that is skipping whitespace, all whitespace and line ends are passed over in the chunk,
+// where they arrive, without touching the line buffer. Returns false, with the line buffer as it was, when the input
 // ends first.
 bool inputStream::fillLine(bool skippingWhitespace) {
     bool started = false;
@@ -195,8 +195,15 @@ bool inputStream::fillLine(bool skippingWhitespace) {
                 break;
             }
         }
-        if (!started && skippingWhitespace && !discarding_) {
-            const char* stop = skipWhitespace(chunk_ + chunkPos_, chunk_ + chunkLength_);
+        if (!started && !discarding_) {
+            // Bytes that would not stay in the line do not start it: whitespace for a reader
+            // that is skipping it, and carriage returns under the CR LF rules.
+            const char* from = chunk_ + chunkPos_;
+            const char* end = chunk_ + chunkLength_;
+            const char* stop = skippingWhitespace ? skipWhitespace(from, end) : from;
+            while (crlfText_ && stop != end && *stop == textMode::carriageReturn) {
+                ++stop;
+            }
             chunkPos_ = static_cast<std::size_t>(stop - chunk_);
             if (chunkPos_ == chunkLength_) {
                 continue;

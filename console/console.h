@@ -60,16 +60,17 @@ private:
 
 // An input stream over a file descriptor, taken a whole line at a time into a line
 // buffer that grows as needed. A zero byte cuts its line: it and the rest of that line,
-// line end included, never reach the reader.
-//
-// Whitespace and line ends before a value are passed over where they arrive, a read at a
-// time, without taking them as lines: a million empty lines cost what a million blanks
-// do. A line is taken, whole, from the first byte that is no whitespace; the line before
-// it, and the spans handed out of it, stay in place until then, and stay for good when
-// the input ends first (so a word last read can still be used after a read that failed). The stream has a failed state, set by a
+// line end included, never reach the reader. The stream has a failed state, set by a
 // failed read (setFailed) or by meeting the end of input, and kept for the rest of the
 // run. A closed or unreadable descriptor counts as the end of input; once the end has
 // been met, nothing waits any more.
+//
+// Whitespace and line ends before a value are passed over where they arrive, a read at a
+// time, without being taken as lines: a million empty lines cost what a million blanks
+// do. A line is taken, whole, from its first byte that is no whitespace (or, for peek and
+// the span reads, from its first byte). The line before it, and the spans handed out of
+// it, stay in place until then, and for good when the input ends first: a word last read
+// can still be used after a read that failed.
 //
 // When no memory is left for a longer line buffer, a line is handed out in parts, each
 // as if it were a line of its own, and no byte is lost; a run of digits or a word may
@@ -143,7 +144,6 @@ private:
     bool lineHasByte(bool skippingWhitespace = false);
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
     bool fillLine(bool skippingWhitespace);
-    bool findLineStart(bool skippingWhitespace);
     lineSegment segmentOf(const char* data, std::size_t length) const;
     void passSegment(const lineSegment& segment);
     std::size_t storeInLine(const char* data, std::size_t length);

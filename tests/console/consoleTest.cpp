@@ -674,7 +674,8 @@ INSTANTIATE_TEST_SUITE_P(
         piecesCase{"CutLineArrivingInSmallPieces", {zero("1", "a"), "b", " ", "5", "\n", "7\n"}, {"17"}},
         piecesCase{"CutInsideALongLineReadStraightIn", {longRun, zero("1", "a"), "b c\n", "7\n"}, {longRun + "17"}},
         piecesCase{"CutThenEndMark", {zero("a", "b"), "c\x1a\nd\n"}, {"a"}, true},
-        piecesCase{"CutThenCrLfEndInTheNextRead", {zero("4", "\r"), "\r\n2\r\n"}, {"42"}, true}),
+        piecesCase{"CutThenCrLfEndInTheNextRead", {zero("4", "\r"), "\r\n2\r\n"}, {"42"}, true},
+        piecesCase{"CutThenOnlyCarriageReturnsBeforeTheEndMark", {zero("H", "x"), "\n", "\r", "\r\x1a", "\r\n"}, {"H"}, true}),
     testing_support::caseName());
 // clang-format on
 
