@@ -97,6 +97,13 @@ std::vector<std::string> wordsOf(const std::string& bytes, bool crlf = false) {
 
 using words = std::vector<std::string>;
 
+// A failing row of any table here is shown by its name.
+template <class Row>
+    requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
 // Reads words with the bulk read, span by span, as numconv does.
 std::vector<std::string> spanWordsOf(const std::string& bytes, bool crlf = false) {
     pipeInput source(bytes);
@@ -125,8 +132,6 @@ struct wordCase {
     std::string input;
     words expected;
 };
-
-void PrintTo(const wordCase& row, std::ostream* out) { *out << row.name; }
 
 class InputWords : public ::testing::TestWithParam<wordCase> {};
 
@@ -453,8 +458,6 @@ struct integerCase {
     int next;             // the byte the next peek sees, or endOfInput
 };
 
-void PrintTo(const integerCase& row, std::ostream* out) { *out << row.name; }
-
 class WrappingInteger : public ::testing::TestWithParam<integerCase> {};
 
 TEST_P(WrappingInteger, ReadsSignAndDigitsModuloTwoToThe32) {
@@ -533,8 +536,6 @@ struct endMarkCase {
     std::string input;
     words expected;
 };
-
-void PrintTo(const endMarkCase& row, std::ostream* out) { *out << row.name; }
 
 class EndMark : public ::testing::TestWithParam<endMarkCase> {};
 
@@ -631,8 +632,6 @@ struct piecesCase {
     bool crlf = false;
 };
 
-void PrintTo(const piecesCase& row, std::ostream* out) { *out << row.name; }
-
 class LineInPieces : public ::testing::TestWithParam<piecesCase> {};
 
 TEST_P(LineInPieces, ZeroByteCutReachesTheLineEnd) {
@@ -702,8 +701,6 @@ struct keptSpanCase {
     bool mayContinue;   // runMayContinue after it
     bool secondRead;    // whether a second startRead finds a value
 };
-
-void PrintTo(const keptSpanCase& row, std::ostream* out) { *out << row.name; }
 
 class KeptSpan : public ::testing::TestWithParam<keptSpanCase> {};
 
