@@ -173,8 +173,8 @@ bool inputStream::lineHasByte(bool skippingWhitespace) {
 // taken has at least one byte. Before the line, the rest of a line cut by a zero byte,
 // lines cut at their first byte, carriage returns under the CR LF rules and, for a reader
 // that is skipping whitespace, all whitespace and line ends are passed over in the chunk,
-// where they arrive, without touching the line buffer. Returns false, with the line buffer as it was, when the input
-// ends first.
+// where they arrive, without touching the line buffer. Returns false, with the line buffer
+// as it was, when the input ends first.
 bool inputStream::fillLine(bool skippingWhitespace) {
     bool started = false;
     for (;;) {
@@ -253,9 +253,8 @@ inputStream::lineSegment inputStream::segmentOf(const char* data, std::size_t le
     } else {
         const void* zero = std::memchr(data, '\0', segment.length);
         segment.cut = zero != nullptr;
-        segment.kept = segment.cut
-                           ? static_cast<std::size_t>(static_cast<const char*>(zero) - data)
-                           : segment.length;
+        segment.kept = segment.cut ? static_cast<std::size_t>(static_cast<const char*>(zero) - data)
+                                   : segment.length;
     }
     return segment;
 }

@@ -220,7 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     got.append(part.begin, part.size());
                     if (!digits) {
                         const auto after = static_cast<unsigned char>(*part.end);
-                        check(after == 0 || modelWhitespace(after), "a word span ends in a word", w);
+                        check(after == 0 || modelWhitespace(after), "a word span ends in a word",
+                              w);
                         mayContinue = in.runMayContinue();
                         check(mayContinue || got == words[w], "a word ended early", w);
                     }

@@ -99,10 +99,8 @@ using words = std::vector<std::string>;
 
 // A failing row of any table here is shown by its name.
 template <class Row>
-    requires requires(const Row& row) { row.name; }
-void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.name;
-}
+requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 // Reads words with the bulk read, span by span, as numconv does.
 std::vector<std::string> spanWordsOf(const std::string& bytes, bool crlf = false) {
@@ -697,9 +695,9 @@ TEST(LineInPiecesStream, NumberCutByAZeroByteGoesOnInTheNextLine) {
 struct keptSpanCase {
     const char* name;
     std::vector<std::string> pieces;
-    std::string word;   // the first word, taken in one span
-    bool mayContinue;   // runMayContinue after it
-    bool secondRead;    // whether a second startRead finds a value
+    std::string word;  // the first word, taken in one span
+    bool mayContinue;  // runMayContinue after it
+    bool secondRead;   // whether a second startRead finds a value
 };
 
 class KeptSpan : public ::testing::TestWithParam<keptSpanCase> {};
@@ -717,7 +715,8 @@ TEST_P(KeptSpan, SpanStaysUntilTheNextLine) {
     EXPECT_EQ(in.startRead(), row.secondRead);
     if (!row.secondRead) {
         EXPECT_TRUE(in.atEnd());
-        EXPECT_EQ(std::string(span.begin, span.size()), row.word) << "the failed read moved the line";
+        EXPECT_EQ(std::string(span.begin, span.size()), row.word)
+            << "the failed read moved the line";
     }
 }
 
