@@ -595,7 +595,7 @@ TEST(EndMarkStream, NoWaitAndNothingReadAfterTheMark) {
 
 class pieceInput {
 public:
-    explicit pieceInput(std::vector<std::string> pieces) {
+    explicit pieceInput(const std::vector<std::string>& pieces) {
         EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_), 0);
         writer_ = std::thread([this, pieces] {
             for (const std::string& piece : pieces) {
