@@ -310,6 +310,36 @@ TEST(OutputStream, LineBufferedOnATerminal) {
     close(slave);
 }
 
+TEST(OutputStream, NamedBufferingOverridesTheDevice) {
+    struct modeCase {
+        outputStream::buffering mode;
+        bool terminal;
+        bool lineBuffered;
+    };
+    using buffering = outputStream::buffering;
+    for (const modeCase& row :
+         {modeCase{buffering::byLine, false, true}, modeCase{buffering::full, true, false},
+          modeCase{buffering::asDevice, false, false}, modeCase{buffering::asDevice, true, true}}) {
+        int fds[2] = {-1, -1};
+        if (row.terminal) {
+            termios settings{};
+            cfmakeraw(&settings);
+            ASSERT_EQ(openpty(&fds[0], &fds[1], nullptr, &settings, nullptr), 0);
+        } else {
+            ASSERT_EQ(pipe(fds), 0);
+        }
+        {
+            outputStream out(fds[1], row.mode, false);
+            EXPECT_EQ(out.lineBuffered(), row.lineBuffered);
+            out.write("a line\n");
+            EXPECT_EQ(readAvailable(fds[0], 50), row.lineBuffered ? "a line\n" : "")
+                << "mode " << static_cast<int>(row.mode) << (row.terminal ? " on a terminal" : "");
+        }
+        close(fds[0]);
+        close(fds[1]);
+    }
+}
+
 TEST(OutputStream, LargeWritesArriveIntactAndInOrder) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
