@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "console/characters.h"
 #include "console/console.h"
 #include "console/readInteger.h"
 #include "numio/numio.h"
