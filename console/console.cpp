@@ -26,17 +26,16 @@ int preparedStandardOutput() {
 // ---------------------------------------------------------------------------
 // outputStream
 
-// The buffer is left uninitialised: only its first used_ bytes are ever read, and each of
-// them is written first. Clearing 8 KB for every stream would cost a write per byte for
-// nothing.
-// cppcheck-suppress uninitMemberVar ; buffer_, see above
 outputStream::outputStream(int fd, buffering mode, bool crlfText)
     : fd_(fd),
       lineBuffered_(mode == buffering::byLine ||
                     (mode == buffering::asDevice && consoleSystem::isConsole(fd))),
       crlfText_(crlfText) {}
 
-outputStream::~outputStream() { flush(); }
+outputStream::~outputStream() {
+    flush();
+    std::free(buffer_);
+}
 
 void outputStream::write(const char* text, std::size_t length) {
     if (!crlfText_) {
@@ -70,9 +69,18 @@ void outputStream::flush() {
 }
 
 void outputStream::append(const char* text, std::size_t length) {
-    if (length > bufferSize - used_) {
+    if (length == 0) {
+        return;
+    }
+    if (!bufferTried_) {
+        // Left uninitialised: only its first used_ bytes are ever read, each written first.
+        bufferTried_ = true;
+        buffer_ = static_cast<char*>(std::malloc(bufferSize));
+        capacity_ = buffer_ != nullptr ? bufferSize : 0;
+    }
+    if (length > capacity_ - used_) {
         flush();
-        if (length >= bufferSize) {
+        if (length >= capacity_) {
             consoleSystem::writeAll(fd_, text, length);
             return;
         }
@@ -84,10 +92,10 @@ void outputStream::append(const char* text, std::size_t length) {
 // ---------------------------------------------------------------------------
 // inputStream
 
-// The inline line and the chunk are left uninitialised: only the bytes below lineLength_
+// The inline line and the chunks are left uninitialised: only the bytes below lineLength_
 // and chunkLength_ are read, each written first. Clearing the 64 KB chunk would touch
 // sixteen pages at every start, most of which a short input never reaches.
-// cppcheck-suppress uninitMemberVar ; inlineLine_ and chunk_, see above
+// cppcheck-suppress uninitMemberVar ; inlineLine_ and inlineChunk_, see above
 inputStream::inputStream(int fd, outputStream* tied, bool crlfText, reallocator grow)
     : fd_(fd), tied_(tied), crlfText_(crlfText), grow_(grow), line_(inlineLine_) {
     endLine();
@@ -96,6 +104,21 @@ inputStream::inputStream(int fd, outputStream* tied, bool crlfText, reallocator 
 inputStream::~inputStream() {
     if (line_ != inlineLine_) {
         std::free(line_);
+    }
+    if (chunk_ != inlineChunk_) {
+        std::free(chunk_);
+    }
+}
+
+// Allocates the chunk at the first call.
+void inputStream::haveChunk() {
+    if (chunk_ == nullptr) {
+        chunk_ = static_cast<char*>(std::malloc(chunkSize));
+        chunkCapacity_ = chunkSize;
+        if (chunk_ == nullptr) {
+            chunk_ = inlineChunk_;
+            chunkCapacity_ = sizeof inlineChunk_;
+        }
     }
 }
 
@@ -182,7 +205,7 @@ bool inputStream::fillLine(bool skippingWhitespace) {
             // The rest of a long line is read straight into the line buffer, so that its
             // bytes are not copied on the way; the start of a line, and a line that
             // memory does not let grow, go through the chunk.
-            if (started && !sourceEnded_ && growLine(lineLength_ + chunkSize + 1)) {
+            if (started && !sourceEnded_ && growLine(lineLength_ + chunkCapacity_ + 1)) {
                 if (readIntoLine()) {
                     break;
                 }
@@ -305,6 +328,7 @@ std::size_t inputStream::keepLineBytes(char* to, const char* from, std::size_t l
 
 // Reads the next chunk of bytes from the descriptor. False at the end of input.
 bool inputStream::readChunk() {
+    haveChunk();
     chunkPos_ = 0;
     chunkLength_ = readSource(chunk_);
     return chunkLength_ > 0;
@@ -330,7 +354,8 @@ bool inputStream::readIntoLine() {
     return segment.endsLine;
 }
 
-// Reads up to a chunk of bytes from the descriptor into `into`, flushing the tied output
+// Reads up to a chunk of bytes (what the chunk holds) from the descriptor into `into`,
+// flushing the tied output
 // first so that a prompt is visible before the program waits. Returns 0 at the end of
 // input, which includes a closed or unreadable descriptor, and reads no more after it.
 // With the CR LF rules on, the byte stream itself ends at its first byte 26: the bytes
@@ -342,7 +367,9 @@ std::size_t inputStream::readSource(char* into) {
     if (tied_ != nullptr) {
         tied_->flush();
     }
-    std::size_t length = consoleSystem::readSome(fd_, into, chunkSize);
+    // No more than the chunk holds: what follows a line end read straight into the line
+    // is kept there.
+    std::size_t length = consoleSystem::readSome(fd_, into, chunkCapacity_);
     if (crlfText_) {
         const void* mark = std::memchr(into, textMode::endOfFileMark, length);
         if (mark != nullptr) {

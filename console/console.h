@@ -55,7 +55,13 @@ private:
     bool lineBuffered_;
     bool crlfText_;
     std::size_t used_ = 0;
-    char buffer_[bufferSize];
+    // Allocated at the first write, so that a stream costs no static storage: the
+    // program's streams are statics, and what a program holds before main is what a
+    // memory limit must leave room for. Without memory for it, every write goes straight
+    // to the descriptor (capacity 0).
+    char* buffer_ = nullptr;
+    std::size_t capacity_ = 0;
+    bool bufferTried_ = false;
 };
 
 // An input stream over a file descriptor, taken a whole line at a time into a line
@@ -148,6 +154,7 @@ private:
     void passSegment(const lineSegment& segment);
     std::size_t storeInLine(const char* data, std::size_t length);
     std::size_t keepLineBytes(char* to, const char* from, std::size_t length) const;
+    void haveChunk();
     bool readChunk();
     bool readIntoLine();
     std::size_t readSource(char* into);
@@ -174,7 +181,11 @@ private:
 
     std::size_t chunkLength_ = 0;
     std::size_t chunkPos_ = 0;
-    char chunk_[chunkSize];
+    // Allocated at the first read, as the output stream's buffer is; without memory for
+    // it, the small inline chunk serves, and each read asks for that much.
+    char* chunk_ = nullptr;
+    std::size_t chunkCapacity_ = 0;
+    char inlineChunk_[inlineLineSize];
 };
 
 // The program's standard output and standard input streams. Standard output is
