@@ -11,10 +11,10 @@
 
 #include "items/item.h"
 #include "support/cases.h"
-#include "support/itemTexts.h"
 #include "support/lineEnds.h"
 #include "support/posix/dialogue.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ TEST_P(ItemlifeOutOfMemory, WritesNothingMoreAndEndsWithStatus1) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ItemlifeOutOfMemory,
     ::testing::Values(
-        failRow{"NewItem", 1, "\nCreating new item on the heap", 1},
-        failRow{"DerivedItem", 2, "\nCreating new item on the heap\nCreating new derivedItem on the heap", 1},
+        failRow{"NewItem", 1, itemlifeFirst(1), 1},
+        failRow{"DerivedItem", 2, itemlifeFirst(2), 1},
         // A failure chosen for an allocation that never comes changes nothing: the
         // injection is selective.
         failRow{"NeverReached", 3, itemlifeText, 0}),

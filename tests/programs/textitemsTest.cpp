@@ -12,9 +12,9 @@
 
 #include "items/textItem.h"
 #include "support/cases.h"
-#include "support/itemTexts.h"
 #include "support/lineEnds.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 

@@ -11,12 +11,11 @@
 #include "support/posix/dialogue.h"
 #include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 
 using namespace testing_support;
-
-const std::string prompt = "Type Y for yes, N for no: ";
 
 struct answerCase {
     const char* name;
@@ -33,7 +32,7 @@ class YesnoAnswers : public ::testing::TestWithParam<answerCase> {};
 TEST_P(YesnoAnswers, StatusFollowsTheFirstNonWhitespaceCharacter) {
     runResult r = runProgram("yesno", GetParam().input);
     EXPECT_TRUE(r.exitedWith(GetParam().status)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(yesnoPrompt)));
 }
 
 // Tables of cases stay one row a line, as written: the formatter would pack several
@@ -79,7 +78,7 @@ TEST(Yesno, AnswerAfterAHundredMegabytesOfBlanks) {
     input += "y and the rest\n";
     runResult r = runProgram("yesno", input);
     EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(yesnoPrompt)));
 }
 
 // The prompt is visible while the program waits, and the answer is taken only once its
@@ -87,18 +86,18 @@ TEST(Yesno, AnswerAfterAHundredMegabytesOfBlanks) {
 const std::vector<dialogue> dialogues = {
     {"AnswerWaitsForTheLineEnd",
      "yesno",
-     {expect(prompt), expectWaiting(), send("   \n"),
+     {expect(yesnoPrompt), expectWaiting(), send("   \n"),
       expectWaiting(),  // a blank line is passed over, without a new prompt
       send("y"),
       expectWaiting(),  // still waiting for the line end
       send("es\n")},
      1},
-    {"EndOfInputAtThePromptIsNo", "yesno", {expect(prompt), endInput()}, 0},
+    {"EndOfInputAtThePromptIsNo", "yesno", {expect(yesnoPrompt), endInput()}, 0},
 };
 
 // A person at a terminal sees the prompt and their own answer; the program adds nothing.
 const std::vector<dialogue> echoed = {
-    {"PersonSeesTheirAnswer", "yesno", {expect(prompt), send("n\n"), expect("n\n")}, 0, true},
+    {"PersonSeesTheirAnswer", "yesno", {expect(yesnoPrompt), send("n\n"), expect("n\n")}, 0, true},
 };
 
 class YesnoDialogue : public ::testing::TestWithParam<dialogueRun> {};
@@ -129,7 +128,7 @@ TEST(YesnoOutOfMemory, LongLineWhoseGrowthFailsStillGivesTheAnswer) {
         failing.addTo(options);
         runResult r = runProgram("yesno", "  " + std::string(100000, answer) + "\n", options);
         EXPECT_TRUE(r.exitedWith(status)) << describeEnd(r) << " answering " << answer;
-        EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
+        EXPECT_TRUE(sameBytes(r.output, expectedText(yesnoPrompt)));
         EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail, answering " << answer;
     }
 }
