@@ -1,9 +1,13 @@
-// Manual page tests: every page renders without a single warning, and every text a page
+// Manual page tests: every page renders without a single warning; every text a page
 // quotes between \(lq and \(rq occurs in what the program writes when run on the inputs
-// that page describes.
+// that page describes, and the program's prompts and fixed texts are among them; the
+// statuses its EXIT STATUS section names are those the program ends with; and every
+// example number it gives is read by the program as the page says.
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -13,13 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cases.h"
+#include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 
-using testing_support::runOptions;
-using testing_support::runProgram;
-using testing_support::runResult;
+using namespace testing_support;
 
 // The texts a page quotes, decoded from roff, or the first thing that could not be decoded.
 struct quotes {
@@ -27,12 +32,38 @@ struct quotes {
     std::string error;
 };
 
-// Decodes the escapes a quoted program text may hold; anything else is an error, so that a
-// quote is never compared in a form the reader does not see.
-quotes quotedTexts(const std::string& source) {
-    static const std::string open = "\\(lq";
-    static const std::string close = "\\(rq";
-    // Comment lines are for the page's writers, not its readers.
+// The text a reader sees for roff that holds only the escapes a program text or a number
+// may hold; nothing for any other escape, so that a text is never compared in a form the
+// reader does not see.
+std::optional<std::string> decoded(const std::string& raw) {
+    std::string text;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\') {
+            text += raw[i];
+            continue;
+        }
+        char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
+        if (next == '-') {
+            text += '-';
+        } else if (next == ' ') {
+            text += ' ';
+        } else if (next == 'e') {
+            text += '\\';
+        } else if (next == '&') {
+            // a zero-width mark, nothing to see
+        } else if (raw.compare(i + 1, 3, "(aq") == 0) {
+            text += '\'';
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+        ++i;
+    }
+    return text;
+}
+
+// The page without its comment lines, which are for its writers, not its readers.
+std::string withoutComments(const std::string& source) {
     std::string page;
     std::istringstream lines(source);
     for (std::string line; std::getline(lines, line);) {
@@ -40,6 +71,24 @@ quotes quotedTexts(const std::string& source) {
             page += line + '\n';
         }
     }
+    return page;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Finds every quote and decodes its escapes; anything the decoding does not know is an
+// error.
+quotes quotedTexts(const std::string& source) {
+    static const std::string open = "\\(lq";
+    static const std::string close = "\\(rq";
+    const std::string page = withoutComments(source);
     quotes found;
     std::size_t at = 0;
     while ((at = page.find(open, at)) != std::string::npos) {
@@ -49,35 +98,16 @@ quotes quotedTexts(const std::string& source) {
             return found;
         }
         std::string raw = page.substr(at + open.size(), end - at - open.size());
-        std::string text;
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '\n') {
-                found.error = "a quote runs over a line end: " + raw;
-                return found;
-            }
-            if (raw[i] != '\\') {
-                text += raw[i];
-                continue;
-            }
-            char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
-            if (next == '-') {
-                text += '-';
-            } else if (next == ' ') {
-                text += ' ';
-            } else if (next == 'e') {
-                text += '\\';
-            } else if (next == '&') {
-                // a zero-width mark, nothing to see
-            } else if (raw.compare(i + 1, 3, "(aq") == 0) {
-                text += '\'';
-                i += 2;
-            } else {
-                found.error = "an escape the test does not decode in: " + raw;
-                return found;
-            }
-            ++i;
+        if (raw.find('\n') != std::string::npos) {
+            found.error = "a quote runs over a line end: " + raw;
+            return found;
         }
-        found.texts.push_back(text);
+        std::optional<std::string> text = decoded(raw);
+        if (!text) {
+            found.error = "an escape the test does not decode in: " + raw;
+            return found;
+        }
+        found.texts.push_back(*text);
         at = end + close.size();
     }
     return found;
@@ -117,6 +147,181 @@ INSTANTIATE_TEST_SUITE_P(
         decodeCase{"FontChangeInside", "\\(lq\\fBbold\\fR\\(rq", {}, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The statuses a page's EXIT STATUS section names, in its order: either a section of one
+// line "N." or a list of items, each tagged ".B N" after its ".TP". Empty when the page
+// has no such section or names no status in a form the test reads.
+std::vector<int> exitStatuses(const std::string& source) {
+    std::vector<int> statuses;
+    bool inSection = false;
+    bool tagNext = false;
+    bool first = true;
+    for (const std::string& line : linesOf(withoutComments(source))) {
+        if (line.rfind(".SH", 0) == 0) {
+            if (inSection) {
+                break;
+            }
+            inSection = line == ".SH EXIT STATUS";
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        if (first && line.size() > 1 && line.back() == '.' &&
+            std::all_of(line.begin(), line.end() - 1,
+                        [](char c) { return c >= '0' && c <= '9'; })) {
+            statuses.push_back(std::stoi(line));
+            break;
+        }
+        first = false;
+        if (line == ".TP") {
+            tagNext = true;
+        } else if (tagNext) {
+            tagNext = false;
+            if (line.size() > 3 && line.rfind(".B ", 0) == 0 &&
+                std::all_of(line.begin() + 3, line.end(),
+                            [](char c) { return c >= '0' && c <= '9'; })) {
+                statuses.push_back(std::stoi(line.substr(3)));
+            }
+        }
+    }
+    return statuses;
+}
+
+struct statusCase {
+    const char* name;
+    std::string page;
+    std::vector<int> statuses;
+};
+
+void PrintTo(const statusCase& row, std::ostream* os) { *os << row.name; }
+
+class StatusFinding : public ::testing::TestWithParam<statusCase> {};
+
+TEST_P(StatusFinding, ReadsTheStatusesOfTheSection) {
+    EXPECT_EQ(exitStatuses(GetParam().page), GetParam().statuses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusFinding,
+    ::testing::Values(statusCase{"OneLine", ".SH EXIT STATUS\n0.\n.SH EXAMPLES\n", {0}},
+                      statusCase{"TaggedItems",
+                                 ".SH EXIT STATUS\n.TP\n.B 1\nYes.\n.TP\n.B 0\nNo.\n.SH SEE ALSO\n",
+                                 {1, 0}},
+                      statusCase{"LastSection", ".SH EXIT STATUS\n.TP\n.B 0\nDone.\n", {0}},
+                      statusCase{"TextAfterTheItems",
+                                 ".SH EXIT STATUS\n.TP\n.B 0\nDone.\n.PP\nNo other status 2.\n",
+                                 {0}},
+                      statusCase{"OtherSectionsIgnored",
+                                 ".SH DESCRIPTION\n0.\n.TP\n.B 3\n.SH EXIT STATUS\n1.\n",
+                                 {1}},
+                      statusCase{"ATagThatIsNoNumber", ".SH EXIT STATUS\n.TP\n.B Y\nyes\n", {}},
+                      statusCase{"NoSection", ".SH NAME\nx \\- y\n", {}}),
+    caseName());
+
+// What a page says its program makes of an example number: a line ".B <number>" followed
+// by a line that opens with one of the phrases below and the result (on the same line or
+// the next), or "is no number" when the page says the read fails.
+struct exampleClaim {
+    std::string number;
+    std::string result;  // noNumber when the page says the read fails
+
+    bool operator==(const exampleClaim&) const = default;
+};
+
+void PrintTo(const exampleClaim& claim, std::ostream* os) {
+    *os << shown(claim.number) << " -> " << shown(claim.result);
+}
+
+const std::string noNumber = "no number";
+
+struct claims {
+    std::vector<exampleClaim> found;
+    std::string error;
+};
+
+claims exampleClaims(const std::string& source) {
+    static const std::vector<std::string> phrases = {
+        "reads as", "is echoed as", "converts to", "gives", "is", "as", "to"};
+    const std::vector<std::string> lines = linesOf(withoutComments(source));
+    claims out;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].rfind(".B ", 0) != 0) {
+            continue;
+        }
+        const std::string& next = lines[i + 1];
+        std::string rest;
+        bool matched = false;
+        for (const std::string& phrase : phrases) {
+            if (next == phrase || next.rfind(phrase + " ", 0) == 0) {
+                rest = next.substr(std::min(next.size(), phrase.size() + 1));
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) {
+            continue;
+        }
+        if (rest.empty() && i + 2 < lines.size()) {
+            rest = lines[i + 2];
+        }
+        std::string result;
+        if (rest.rfind(noNumber, 0) == 0) {
+            result = noNumber;
+        } else {
+            result = rest.substr(0, rest.find(' '));
+            if (result.rfind("\\(lq", 0) == 0) {
+                result = result.substr(4, result.find("\\(rq") - 4);
+            }
+            while (!result.empty() &&
+                   std::string(",.;)").find(result.back()) != std::string::npos) {
+                result.pop_back();
+            }
+        }
+        std::optional<std::string> number = decoded(lines[i].substr(3));
+        std::optional<std::string> value = decoded(result);
+        if (!number || !value || value->empty()) {
+            out.error = "an example the test does not read: " + lines[i] + " / " + next;
+            return out;
+        }
+        out.found.push_back({*number, *value});
+    }
+    return out;
+}
+
+struct claimCase {
+    const char* name;
+    std::string page;
+    std::vector<exampleClaim> found;
+    bool fails;
+};
+
+void PrintTo(const claimCase& row, std::ostream* os) { *os << row.name; }
+
+class ExampleFinding : public ::testing::TestWithParam<claimCase> {};
+
+TEST_P(ExampleFinding, ReadsEachExampleAndWhatThePageSaysOfIt) {
+    claims got = exampleClaims(GetParam().page);
+    EXPECT_EQ(!got.error.empty(), GetParam().fails) << got.error;
+    if (!GetParam().fails) {
+        EXPECT_EQ(got.found, GetParam().found);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExampleFinding,
+    ::testing::Values(
+        claimCase{"SameLine", "so\n.B 70000\nis 4464,\n.B \\-1\nis 65535.\n", {{"70000", "4464"}, {"-1", "65535"}}, false},
+        claimCase{"ResultOnTheNextLine", ".B 0.000001\nconverts to\n\\(lq1e\\-006\\(rq,\n", {{"0.000001", "1e-006"}}, false},
+        claimCase{"FirstWordOfTheResult", ".B 3.9\nreads as 3 and leaves\n.B .9\nfor the next read.\n", {{"3.9", "3"}}, false},
+        claimCase{"ClosingParenthesis", "(so\n.B 12e\ngives 12).\n", {{"12e", "12"}}, false},
+        claimCase{"NoNumber", ".B .e5\nis no number at all.\n", {{".e5", noNumber}}, false},
+        claimCase{"OtherBoldWordsIgnored", ".B numecho\nwrites\n.B e\nor\n.BR E ,\n", {}, false},
+        claimCase{"CommentsIgnored", ".\\\" .B 1\n.\\\" is 2\n", {}, false},
+        claimCase{"UnknownEscape", ".B \\fI7\nis 7\n", {}, true}),
+    caseName());
+// clang-format on
+
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -132,10 +337,24 @@ struct programRun {
     std::vector<std::pair<std::string, std::string>> environment;
 };
 
+// One way a program ends: its status and a run that ends so. An out-of-memory end makes
+// every allocation of at least `failingSize` bytes fail.
+struct programEnd {
+    int status;
+    std::string input;
+    std::size_t failingSize = 0;
+};
+
+// Which read of its program an example number of a page is meant for.
+enum class readBy { value, floating, integer };
+
 struct pageCase {
     const char* name;
-    const char* program;           // the name the runner starts it by
-    std::vector<programRun> runs;  // together they show every text the page quotes
+    const char* program;                // the name the runner starts it by
+    std::vector<std::string> ownTexts;  // the prompts and fixed texts the page must quote
+    std::vector<programRun> runs;       // together they show every text the page quotes
+    std::vector<programEnd> ends;       // one run for each status the program ends with
+    std::vector<std::pair<std::string, readBy>> examples;  // every example number the page gives
 };
 
 void PrintTo(const pageCase& row, std::ostream* os) { *os << row.name; }
@@ -150,15 +369,43 @@ const programRun textitemsOutOfMemory{
      {"FAIL_NEW_OCCURRENCE", "1"},
      {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
 
+// The lines of a text, blank ones left out.
+std::vector<std::string> linesIn(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(text)) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 const std::vector<pageCase>& pages() {
+    // Tables of cases stay one row a line, as written: the formatter would pack several
+    // rows on a line or spread one row over many.
+    // clang-format off
     static const std::vector<pageCase> rows = {
         {"textitems",
          "textitems",
-         {{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}}, textitemsOutOfMemory}},
-        {"itemlife", "itemlife", {{"", {}}}},
-        {"xortable", "xortable", {{"1234 15\n", {}}, {"-1 0\n", {}}, {"0 0\n", {}}}},
+         joined(linesIn(textitemsLines), linesIn(textitemsErrorLine)),
+         {{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}}, textitemsOutOfMemory},
+         {{0, ""}, {1, "", 1}},
+         {}},
+        {"itemlife", "itemlife", itemlifeMessages, {{"", {}}}, {{0, ""}, {1, "", 1}}, {}},
+        {"xortable",
+         "xortable",
+         {xortablePrompt},
+         {{"1234 15\n", {}}, {"-1 0\n", {}}, {"0 0\n", {}}},
+         {{0, "1234 15\n"}},
+         {{"70000", readBy::value}, {"-1", readBy::value}, {"1.5", readBy::value}, {"0x1F", readBy::value}, {"5-3", readBy::value}}},
         {"numecho",
          "numecho",
+         {firstNumberPrompt, secondNumberPrompt, numechoValueLabel},
          {{"3.14159\n42\n", {}},
           {"123456789\n2147483648\n", {}},
           {"0.00001234 1\n", {}},
@@ -166,12 +413,21 @@ const std::vector<pageCase>& pages() {
           {"1234567.891 1\n", {}},
           {"0.0001 1\n", {}},
           {"0.00001 1\n", {}},
-          {"abc\n", {}}}},
+          {"abc\n", {}}},
+         {{0, "3.14159\n42\n"}},
+         {{".e5", readBy::floating}, {"2147483648", readBy::integer}, {"3.9", readBy::integer}, {"0.00001234", readBy::floating},
+          {"-2.5e3", readBy::floating}}},
         {"numconv",
          "numconv",
-         {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}}},
-        {"yesno", "yesno", {{"y\n", {}}}},
+         {firstNumberPrompt, secondNumberPrompt, numconvEntryLabel, numconvDoubleLabel, numconvLongLabel},
+         {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}},
+         // A word of 100,000 bytes needs more memory than is left.
+         {{0, "1 2\n"}, {1, std::string(100000, '7') + "\n5\n", 4096}},
+         {{"12e", readBy::floating}, {"0x1A", readBy::floating}, {"1,5", readBy::floating}, {"99999999999", readBy::integer},
+          {"1.5e3", readBy::integer}, {"0.000001", readBy::floating}, {"-2147483649", readBy::integer}}},
+        {"yesno", "yesno", {yesnoPrompt}, {{"y\n", {}}}, {{1, "y\n"}, {0, "n\n"}}, {}},
     };
+    // clang-format on
     return rows;
 }
 
@@ -200,8 +456,12 @@ TEST_P(ManPage, QuotesOnlyTheProgramsOwnTexts) {
     ASSERT_TRUE(page.has_value()) << "cannot read " << pagePath(GetParam());
     quotes found = quotedTexts(*page);
     ASSERT_EQ(found.error, "");
-    // A page describes its program's dialogue in the program's words.
-    ASSERT_FALSE(found.texts.empty()) << "the page quotes nothing of its program";
+    // A page describes its program's dialogue in the program's words: every prompt and
+    // fixed text is quoted.
+    for (const std::string& text : GetParam().ownTexts) {
+        EXPECT_TRUE(std::find(found.texts.begin(), found.texts.end(), text) != found.texts.end())
+            << "the page does not quote " << shown(text);
+    }
 
     std::string output;
     for (const programRun& run : GetParam().runs) {
@@ -216,6 +476,114 @@ TEST_P(ManPage, QuotesOnlyTheProgramsOwnTexts) {
     for (const std::string& text : found.texts) {
         EXPECT_NE(output.find(text), std::string::npos)
             << "the page quotes \"" << text << "\", which the program never wrote";
+    }
+}
+
+TEST_P(ManPage, NamesExactlyTheStatusesTheProgramEndsWith) {
+    std::optional<std::string> page = readFile(pagePath(GetParam()));
+    ASSERT_TRUE(page.has_value()) << "cannot read " << pagePath(GetParam());
+    std::vector<int> named = exitStatuses(*page);
+    std::vector<int> ends;
+    for (const programEnd& end : GetParam().ends) {
+        ends.push_back(end.status);
+    }
+    std::sort(named.begin(), named.end());
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(named, ends) << "the statuses the page names, against those its program ends with";
+
+    for (const programEnd& end : GetParam().ends) {
+        runOptions options;
+        failedAllocations failing(FAILALLOC_PATH, end.failingSize);
+        if (end.failingSize != 0) {
+            if (!programsRunDirectly()) {
+                continue;  // the status list is checked all the same
+            }
+            failing.addTo(options);
+        }
+        runResult r = runProgram(GetParam().program, end.input, options);
+        EXPECT_TRUE(r.exitedWith(end.status)) << describeEnd(r) << " on input " << shown(end.input);
+        if (end.failingSize != 0) {
+            EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
+        }
+    }
+}
+
+// The value on the line that follows `label` in a program's output, the `nth` such line
+// counting from 0; nothing when there is none.
+std::optional<std::string> valueAfter(const std::string& output, const std::string& label,
+                                      int nth = 0) {
+    std::size_t at = 0;
+    for (int seen = 0;; ++seen) {
+        at = output.find(label, at);
+        if (at == std::string::npos) {
+            return std::nullopt;
+        }
+        at += label.size();
+        if (seen == nth) {
+            std::string value = output.substr(at, output.find('\n', at) - at);
+            if (!value.empty() && value.back() == '\r') {
+                value.pop_back();
+            }
+            return value;
+        }
+    }
+}
+
+// What the program makes of `number` in the read it is meant for: the value it shows,
+// or noNumber when that read fails (numecho: a failed read echoes 0 and fails the read
+// after it, which a plain 1 would otherwise answer).
+std::string readByProgram(const std::string& program, readBy how, const std::string& number) {
+    if (program == "xortable") {
+        std::string output = runProgram(program, number + " 1\n").output;
+        std::optional<std::string> row = valueAfter(output, xortablePrompt);
+        if (!row || row->size() < 11) {
+            return "no table in " + shown(output);
+        }
+        std::string decimal = row->substr(6, 5);
+        return decimal.substr(decimal.find_first_not_of(' '));
+    }
+    if (program == "numecho") {
+        std::string output =
+            runProgram(program, how == readBy::integer ? "1 " + number + "\n" : number + " 1\n")
+                .output;
+        std::optional<std::string> first = valueAfter(output, numechoValueLabel, 0);
+        std::optional<std::string> second = valueAfter(output, numechoValueLabel, 1);
+        if (!first || !second) {
+            return "no echo in " + shown(output);
+        }
+        if (how == readBy::integer) {
+            return *second;
+        }
+        return *first == "0" && *second == "0" ? noNumber : *first;
+    }
+    std::string output =
+        runProgram(program, how == readBy::integer ? "x " + number + "\n" : number + " 0\n").output;
+    std::optional<std::string> value =
+        valueAfter(output, how == readBy::integer ? numconvLongLabel : numconvDoubleLabel);
+    return value ? *value : "no conversion in " + shown(output);
+}
+
+TEST_P(ManPage, ReadsEachExampleNumberAsThePageSays) {
+    std::optional<std::string> page = readFile(pagePath(GetParam()));
+    ASSERT_TRUE(page.has_value()) << "cannot read " << pagePath(GetParam());
+    claims got = exampleClaims(*page);
+    ASSERT_EQ(got.error, "");
+    const auto& examples = GetParam().examples;
+    for (const exampleClaim& claim : got.found) {
+        auto row = std::find_if(examples.begin(), examples.end(),
+                                [&](const auto& e) { return e.first == claim.number; });
+        if (row == examples.end()) {
+            ADD_FAILURE() << "the page gives the example " << shown(claim.number)
+                          << ", which has no row saying which read it is for";
+            continue;
+        }
+        EXPECT_EQ(readByProgram(GetParam().program, row->second, claim.number), claim.result)
+            << "the page says " << shown(claim.number) << " gives " << shown(claim.result);
+    }
+    for (const auto& [number, how] : examples) {
+        EXPECT_TRUE(std::any_of(got.found.begin(), got.found.end(),
+                                [&](const exampleClaim& c) { return c.number == number; }))
+            << "the page no longer gives the example " << shown(number);
     }
 }
 

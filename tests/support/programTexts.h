@@ -51,9 +51,11 @@ inline std::string xortableOutput(std::uint16_t a, std::uint16_t b, std::uint16_
 inline const std::string firstNumberPrompt = "Enter a floating point value: ";
 inline const std::string secondNumberPrompt = "Enter an integer value: ";
 
-// numecho: each value echoed on a line of its own.
+// numecho: each value echoed on a line of its own, after this label.
+inline const std::string numechoValueLabel = "Value entered is: ";
+
 inline std::string numechoEcho(const std::string& value) {
-    return "Value entered is: " + value + "\n";
+    return numechoValueLabel + value + "\n";
 }
 
 // Everything numecho writes when it echoes these two values.
@@ -61,16 +63,16 @@ inline std::string numechoOutput(const std::string& first, const std::string& se
     return firstNumberPrompt + numechoEcho(first) + secondNumberPrompt + numechoEcho(second);
 }
 
-// numconv: each word echoed, then its conversion.
-inline std::string numconvEntry(const std::string& word) {
-    return "Original entry: " + word + "\n";
-}
+// numconv: each word echoed, then its conversion, each on a line of its own after its label.
+inline const std::string numconvEntryLabel = "Original entry: ";
+inline const std::string numconvDoubleLabel = "After converting to double: ";
+inline const std::string numconvLongLabel = "After converting to long: ";
+
+inline std::string numconvEntry(const std::string& word) { return numconvEntryLabel + word + "\n"; }
 inline std::string numconvDouble(const std::string& value) {
-    return "After converting to double: " + value + "\n";
+    return numconvDoubleLabel + value + "\n";
 }
-inline std::string numconvLong(const std::string& value) {
-    return "After converting to long: " + value + "\n";
-}
+inline std::string numconvLong(const std::string& value) { return numconvLongLabel + value + "\n"; }
 
 // Everything numconv writes for these two words and what they convert to.
 inline std::string numconvOutput(const std::string& firstWord, const std::string& asDouble,
