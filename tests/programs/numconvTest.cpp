@@ -230,12 +230,6 @@ INSTANTIATE_TEST_SUITE_P(Consoles, NumconvDialogue,
 INSTANTIATE_TEST_SUITE_P(Echo, NumconvDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
 
-}  // namespace
-
-namespace {
-
-using namespace testing_support;
-
 // The line buffer cannot grow: a long line comes in parts, and no byte is lost or
 // doubled where one part ends and the next begins. The two words are echoed byte for
 // byte; the blanks between them move the second across every place where a part can end.

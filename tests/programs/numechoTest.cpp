@@ -260,12 +260,6 @@ INSTANTIATE_TEST_SUITE_P(Pipe, NumechoDialogue, ::testing::ValuesIn(on(consoles:
 INSTANTIATE_TEST_SUITE_P(Echo, NumechoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
 
-}  // namespace
-
-namespace {
-
-using namespace testing_support;
-
 // A long number needs no memory in proportion to its length: three million digits are
 // read and rounded under an address-space limit far below what holding them would take
 // with room to grow.

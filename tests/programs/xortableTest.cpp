@@ -217,12 +217,6 @@ TEST(Xortable, EachSingleBitAgainstAllOnes) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-using namespace testing_support;
-
 // The line buffer cannot grow: a number longer than the buffer comes in parts and is
 // still read as one number, and the one after it too.
 TEST(XortableOutOfMemory, NumberLongerThanTheBufferWhoseGrowthFails) {

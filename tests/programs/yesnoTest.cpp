@@ -109,12 +109,6 @@ INSTANTIATE_TEST_SUITE_P(Consoles, YesnoDialogue,
 INSTANTIATE_TEST_SUITE_P(Echo, YesnoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
 
-}  // namespace
-
-namespace {
-
-using namespace testing_support;
-
 // The line buffer cannot grow: a long answer line comes in parts, and the answer at its
 // start still decides. (Blanks at the start of a line are passed over before the line is
 // stored, so the length must come from the answer itself.)
