@@ -49,9 +49,9 @@ fi
 
 echo "== clang-tidy"
 # clang-tidy counts the warnings of every header it read, most of them the system's and left
-# unshown; only the findings are kept in the log.
+# unshown; only the findings are kept in the log. (The count may come in colour.)
 withoutCounts() {
-  grep -vE '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$' || true
+  grep -vE '[0-9]+ warnings?( and [0-9]+ errors?)? generated\.' || true
 }
 # A folder's headers are reached as the folder itself or through the build's include root
 # (build/<name>/include/<folder>/<folder>/).

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -249,18 +250,13 @@ claims exampleClaims(const std::string& source) {
             continue;
         }
         const std::string& next = lines[i + 1];
-        std::string rest;
-        bool matched = false;
-        for (const std::string& phrase : phrases) {
-            if (next == phrase || next.rfind(phrase + " ", 0) == 0) {
-                rest = next.substr(std::min(next.size(), phrase.size() + 1));
-                matched = true;
-                break;
-            }
-        }
-        if (!matched) {
+        auto phrase = std::find_if(phrases.begin(), phrases.end(), [&](const std::string& p) {
+            return next == p || next.rfind(p + " ", 0) == 0;
+        });
+        if (phrase == phrases.end()) {
             continue;
         }
+        std::string rest = next.substr(std::min(next.size(), phrase->size() + 1));
         if (rest.empty() && i + 2 < lines.size()) {
             rest = lines[i + 2];
         }
@@ -371,12 +367,10 @@ const programRun textitemsOutOfMemory{
 
 // The lines of a text, blank ones left out.
 std::vector<std::string> linesIn(const std::string& text) {
+    std::vector<std::string> all = linesOf(text);
     std::vector<std::string> lines;
-    for (const std::string& line : linesOf(text)) {
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
+    std::copy_if(all.begin(), all.end(), std::back_inserter(lines),
+                 [](const std::string& line) { return !line.empty(); });
     return lines;
 }
 
@@ -484,9 +478,8 @@ TEST_P(ManPage, NamesExactlyTheStatusesTheProgramEndsWith) {
     ASSERT_TRUE(page.has_value()) << "cannot read " << pagePath(GetParam());
     std::vector<int> named = exitStatuses(*page);
     std::vector<int> ends;
-    for (const programEnd& end : GetParam().ends) {
-        ends.push_back(end.status);
-    }
+    std::transform(GetParam().ends.begin(), GetParam().ends.end(), std::back_inserter(ends),
+                   [](const programEnd& end) { return end.status; });
     std::sort(named.begin(), named.end());
     std::sort(ends.begin(), ends.end());
     EXPECT_EQ(named, ends) << "the statuses the page names, against those its program ends with";
@@ -580,10 +573,10 @@ TEST_P(ManPage, ReadsEachExampleNumberAsThePageSays) {
         EXPECT_EQ(readByProgram(GetParam().program, row->second, claim.number), claim.result)
             << "the page says " << shown(claim.number) << " gives " << shown(claim.result);
     }
-    for (const auto& [number, how] : examples) {
+    for (const auto& example : examples) {
         EXPECT_TRUE(std::any_of(got.found.begin(), got.found.end(),
-                                [&](const exampleClaim& c) { return c.number == number; }))
-            << "the page no longer gives the example " << shown(number);
+                                [&](const exampleClaim& c) { return c.number == example.first; }))
+            << "the page no longer gives the example " << shown(example.first);
     }
 }
 
