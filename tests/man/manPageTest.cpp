@@ -27,11 +27,38 @@ namespace {
 
 using namespace testing_support;
 
-// The texts a page quotes, decoded from roff, or the first thing that could not be decoded.
-struct quotes {
-    std::vector<std::string> texts;
+// What a reading of a page found, or the first thing it could not read.
+template <class T>
+struct reading {
+    std::vector<T> items;
     std::string error;
 };
+
+// A row for a table of one of the readings: a page, and what is found in it or that its
+// reading fails.
+template <class T>
+struct readingCase {
+    const char* name;
+    std::string page;
+    std::vector<T> items;
+    bool fails;
+};
+
+template <class T>
+void PrintTo(const readingCase<T>& row, std::ostream* os) {
+    *os << row.name;
+}
+
+template <class T>
+void expectRead(const reading<T>& got, const readingCase<T>& row) {
+    EXPECT_EQ(!got.error.empty(), row.fails) << got.error;
+    if (!row.fails) {
+        EXPECT_EQ(got.items, row.items);
+    }
+}
+
+// The texts a page quotes, decoded from roff.
+using quotes = reading<std::string>;
 
 // The text a reader sees for roff that holds only the escapes a program text or a number
 // may hold; nothing for any other escape, so that a text is never compared in a form the
@@ -108,29 +135,18 @@ quotes quotedTexts(const std::string& source) {
             found.error = "an escape the test does not decode in: " + raw;
             return found;
         }
-        found.texts.push_back(*text);
+        found.items.push_back(*text);
         at = end + close.size();
     }
     return found;
 }
 
-struct decodeCase {
-    const char* name;
-    std::string page;
-    std::vector<std::string> texts;
-    bool fails;
-};
-
-void PrintTo(const decodeCase& row, std::ostream* os) { *os << row.name; }
+using decodeCase = readingCase<std::string>;
 
 class QuoteDecoding : public ::testing::TestWithParam<decodeCase> {};
 
 TEST_P(QuoteDecoding, FindsEachQuoteInTheFormTheReaderSees) {
-    quotes found = quotedTexts(GetParam().page);
-    EXPECT_EQ(!found.error.empty(), GetParam().fails) << found.error;
-    if (!GetParam().fails) {
-        EXPECT_EQ(found.texts, GetParam().texts);
-    }
+    expectRead(quotedTexts(GetParam().page), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,10 +251,7 @@ void PrintTo(const exampleClaim& claim, std::ostream* os) {
 
 const std::string noNumber = "no number";
 
-struct claims {
-    std::vector<exampleClaim> found;
-    std::string error;
-};
+using claims = reading<exampleClaim>;
 
 claims exampleClaims(const std::string& source) {
     static const std::vector<std::string> phrases = {
@@ -279,28 +292,17 @@ claims exampleClaims(const std::string& source) {
             out.error = "an example the test does not read: " + lines[i] + " / " + next;
             return out;
         }
-        out.found.push_back({*number, *value});
+        out.items.push_back({*number, *value});
     }
     return out;
 }
 
-struct claimCase {
-    const char* name;
-    std::string page;
-    std::vector<exampleClaim> found;
-    bool fails;
-};
-
-void PrintTo(const claimCase& row, std::ostream* os) { *os << row.name; }
+using claimCase = readingCase<exampleClaim>;
 
 class ExampleFinding : public ::testing::TestWithParam<claimCase> {};
 
 TEST_P(ExampleFinding, ReadsEachExampleAndWhatThePageSaysOfIt) {
-    claims got = exampleClaims(GetParam().page);
-    EXPECT_EQ(!got.error.empty(), GetParam().fails) << got.error;
-    if (!GetParam().fails) {
-        EXPECT_EQ(got.found, GetParam().found);
-    }
+    expectRead(exampleClaims(GetParam().page), GetParam());
 }
 
 // clang-format off
@@ -453,7 +455,7 @@ TEST_P(ManPage, QuotesOnlyTheProgramsOwnTexts) {
     // A page describes its program's dialogue in the program's words: every prompt and
     // fixed text is quoted.
     for (const std::string& text : GetParam().ownTexts) {
-        EXPECT_TRUE(std::find(found.texts.begin(), found.texts.end(), text) != found.texts.end())
+        EXPECT_TRUE(std::find(found.items.begin(), found.items.end(), text) != found.items.end())
             << "the page does not quote " << shown(text);
     }
 
@@ -467,7 +469,7 @@ TEST_P(ManPage, QuotesOnlyTheProgramsOwnTexts) {
         output += r.output;
         output += '\n';
     }
-    for (const std::string& text : found.texts) {
+    for (const std::string& text : found.items) {
         EXPECT_NE(output.find(text), std::string::npos)
             << "the page quotes \"" << text << "\", which the program never wrote";
     }
@@ -562,7 +564,7 @@ TEST_P(ManPage, ReadsEachExampleNumberAsThePageSays) {
     claims got = exampleClaims(*page);
     ASSERT_EQ(got.error, "");
     const auto& examples = GetParam().examples;
-    for (const exampleClaim& claim : got.found) {
+    for (const exampleClaim& claim : got.items) {
         auto row = std::find_if(examples.begin(), examples.end(),
                                 [&](const auto& e) { return e.first == claim.number; });
         if (row == examples.end()) {
@@ -574,7 +576,7 @@ TEST_P(ManPage, ReadsEachExampleNumberAsThePageSays) {
             << "the page says " << shown(claim.number) << " gives " << shown(claim.result);
     }
     for (const auto& example : examples) {
-        EXPECT_TRUE(std::any_of(got.found.begin(), got.found.end(),
+        EXPECT_TRUE(std::any_of(got.items.begin(), got.items.end(),
                                 [&](const exampleClaim& c) { return c.number == example.first; }))
             << "the page no longer gives the example " << shown(example.first);
     }
