@@ -411,7 +411,7 @@ const std::vector<pageCase>& pages() {
           {"0.00001 1\n", {}},
           {"abc\n", {}}},
          {{0, "3.14159\n42\n"}},
-         {{".e5", readBy::floating}, {"2147483648", readBy::integer}, {"3.9", readBy::integer}, {"0.00001234", readBy::floating},
+         {{"-.", readBy::floating}, {".e5", readBy::floating}, {"2147483648", readBy::integer}, {"3.9", readBy::integer}, {"0.00001234", readBy::floating},
           {"-2.5e3", readBy::floating}}},
         {"numconv",
          "numconv",
