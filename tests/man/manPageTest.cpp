@@ -461,6 +461,11 @@ TEST_P(ManPage, QuotesOnlyTheProgramsOwnTexts) {
 
     std::string output;
     for (const programRun& run : GetParam().runs) {
+        const bool preloads = std::any_of(run.environment.begin(), run.environment.end(),
+                                          [](const auto& v) { return v.first == "LD_PRELOAD"; });
+        if (preloads && !programsRunDirectly()) {
+            GTEST_SKIP() << notRunDirectly;
+        }
         runOptions options;
         options.environment = run.environment;
         runResult r = runProgram(GetParam().program, run.input, options);
