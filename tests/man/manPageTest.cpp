@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "items/item.h"
 #include "support/cases.h"
 #include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
@@ -335,11 +337,28 @@ struct programRun {
     std::vector<std::pair<std::string, std::string>> environment;
 };
 
-// One way a program ends: its status and a run that ends so. An out-of-memory end makes
-// every allocation of at least `failingSize` bytes fail.
+// Whether the run loads the failing allocator into the program, which reaches only a
+// program started directly.
+bool preloads(const programRun& run) {
+    return std::any_of(run.environment.begin(), run.environment.end(),
+                       [](const auto& variable) { return variable.first == "LD_PRELOAD"; });
+}
+
+// The environment under which the `occurrence`-th non-throwing new of `size` bytes fails
+// (the item programs' allocations), with the sanitizer's options for the run.
+std::vector<std::pair<std::string, std::string>> failingNew(std::size_t size, int occurrence,
+                                                            const char* sanitizerOptions) {
+    return {{"LD_PRELOAD", FAILALLOC_PATH},
+            {"FAIL_NEW_SIZE", std::to_string(size)},
+            {"FAIL_NEW_OCCURRENCE", std::to_string(occurrence)},
+            {"ASAN_OPTIONS", sanitizerOptions}};
+}
+
+// One way a program ends: its status and a run that ends so. With `failingSize` every
+// malloc and realloc of at least that many bytes fails as well.
 struct programEnd {
     int status;
-    std::string input;
+    programRun run;
     std::size_t failingSize = 0;
 };
 
@@ -359,13 +378,15 @@ void PrintTo(const pageCase& row, std::ostream* os) { *os << row.name; }
 
 std::string pagePath(const pageCase& row) { return std::string(PAGE_DIR) + "/" + row.name + ".1"; }
 
-// textitems's error line needs memory to run out: its first text copy (15 bytes) fails.
-const programRun textitemsOutOfMemory{
-    "",
-    {{"LD_PRELOAD", FAILALLOC_PATH},
-     {"FAIL_NEW_SIZE", "15"},
-     {"FAIL_NEW_OCCURRENCE", "1"},
-     {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}};
+// textitems leaks its three items by design: no leak detection for its runs under the
+// sanitizer. Its error line needs memory to run out: its first text copy fails.
+const programRun textitemsNormally{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}};
+const programRun textitemsOutOfMemory{"", failingNew(std::strlen("This is item A") + 1, 1,
+                                                     "detect_leaks=0:verify_asan_link_order=0")};
+
+// itemlife's first item cannot be made.
+const programRun itemlifeOutOfMemory{
+    "", failingNew(sizeof(item), 1, "detect_leaks=1:verify_asan_link_order=0")};
 
 // The lines of a text, blank ones left out.
 std::vector<std::string> linesIn(const std::string& text) {
@@ -389,15 +410,15 @@ const std::vector<pageCase>& pages() {
         {"textitems",
          "textitems",
          joined(linesIn(textitemsLines), linesIn(textitemsErrorLine)),
-         {{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}}, textitemsOutOfMemory},
-         {{0, ""}, {1, "", 1}},
+         {textitemsNormally, textitemsOutOfMemory},
+         {{0, textitemsNormally}, {1, textitemsOutOfMemory}},
          {}},
-        {"itemlife", "itemlife", itemlifeMessages, {{"", {}}}, {{0, ""}, {1, "", 1}}, {}},
+        {"itemlife", "itemlife", itemlifeMessages, {{"", {}}}, {{0, {"", {}}}, {1, itemlifeOutOfMemory}}, {}},
         {"xortable",
          "xortable",
          {xortablePrompt},
          {{"1234 15\n", {}}, {"-1 0\n", {}}, {"0 0\n", {}}},
-         {{0, "1234 15\n"}},
+         {{0, {"1234 15\n", {}}}},
          {{"70000", readBy::value}, {"-1", readBy::value}, {"1.5", readBy::value}, {"0x1F", readBy::value}, {"5-3", readBy::value}}},
         {"numecho",
          "numecho",
@@ -410,7 +431,7 @@ const std::vector<pageCase>& pages() {
           {"0.0001 1\n", {}},
           {"0.00001 1\n", {}},
           {"abc\n", {}}},
-         {{0, "3.14159\n42\n"}},
+         {{0, {"3.14159\n42\n", {}}}},
          {{"-.", readBy::floating}, {".e5", readBy::floating}, {"2147483648", readBy::integer}, {"3.9", readBy::integer}, {"0.00001234", readBy::floating},
           {"-2.5e3", readBy::floating}}},
         {"numconv",
@@ -418,10 +439,10 @@ const std::vector<pageCase>& pages() {
          {firstNumberPrompt, secondNumberPrompt, numconvEntryLabel, numconvDoubleLabel, numconvLongLabel},
          {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}},
          // A word of 100,000 bytes needs more memory than is left.
-         {{0, "1 2\n"}, {1, std::string(100000, '7') + "\n5\n", 4096}},
+         {{0, {"1 2\n", {}}}, {1, {std::string(100000, '7') + "\n5\n", {}}, 4096}},
          {{"12e", readBy::floating}, {"0x1A", readBy::floating}, {"1,5", readBy::floating}, {"99999999999", readBy::integer},
           {"1.5e3", readBy::integer}, {"0.000001", readBy::floating}, {"-2147483649", readBy::integer}}},
-        {"yesno", "yesno", {yesnoPrompt}, {{"y\n", {}}}, {{1, "y\n"}, {0, "n\n"}}, {}},
+        {"yesno", "yesno", {yesnoPrompt}, {{"y\n", {}}}, {{1, {"y\n", {}}}, {0, {"n\n", {}}}}, {}},
     };
     // clang-format on
     return rows;
@@ -461,9 +482,7 @@ TEST_P(ManPage, QuotesOnlyTheProgramsOwnTexts) {
 
     std::string output;
     for (const programRun& run : GetParam().runs) {
-        const bool preloads = std::any_of(run.environment.begin(), run.environment.end(),
-                                          [](const auto& v) { return v.first == "LD_PRELOAD"; });
-        if (preloads && !programsRunDirectly()) {
+        if (preloads(run) && !programsRunDirectly()) {
             GTEST_SKIP() << notRunDirectly;
         }
         runOptions options;
@@ -492,16 +511,18 @@ TEST_P(ManPage, NamesExactlyTheStatusesTheProgramEndsWith) {
     EXPECT_EQ(named, ends) << "the statuses the page names, against those its program ends with";
 
     for (const programEnd& end : GetParam().ends) {
+        if ((preloads(end.run) || end.failingSize != 0) && !programsRunDirectly()) {
+            continue;  // the statuses named are checked all the same
+        }
         runOptions options;
+        options.environment = end.run.environment;
         failedAllocations failing(FAILALLOC_PATH, end.failingSize);
         if (end.failingSize != 0) {
-            if (!programsRunDirectly()) {
-                continue;  // the status list is checked all the same
-            }
             failing.addTo(options);
         }
-        runResult r = runProgram(GetParam().program, end.input, options);
-        EXPECT_TRUE(r.exitedWith(end.status)) << describeEnd(r) << " on input " << shown(end.input);
+        runResult r = runProgram(GetParam().program, end.run.input, options);
+        EXPECT_TRUE(r.exitedWith(end.status))
+            << describeEnd(r) << " on input " << shown(end.run.input);
         if (end.failingSize != 0) {
             EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
         }
