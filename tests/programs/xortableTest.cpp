@@ -143,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         valuesCase{"ZeroByteHidesTheRestOfTheLine", std::string("1234 \0 99\n15\n", 13), 1234, 15, 1245},
         valuesCase{"ZeroByteJoinsDigitsAcrossLines", std::string("12\0 99\n34 5\n", 12), 1234, 5, 1239},
         valuesCase{"ZeroByteFirstOnTheLine", std::string("\0 1 2\n3 4\n", 10), 3, 4, 7},
-        valuesCase{"ZeroByteOnTheLastLine", std::string("5 \0 6\n", 6), 5, 0, 5}),
+        valuesCase{"ZeroByteOnTheLastLine", std::string("5 \0 6\n", 6), 5, 0, 5},
+        // The cut holds for the whole line when it arrives in several reads.
+        valuesCase{"ZeroByteEarlyInALongLine", std::string("1\0", 2) + std::string(70000, 'x') + " 5\n7 2\n", 17, 2, 19}),
     caseName());
 // clang-format on
 

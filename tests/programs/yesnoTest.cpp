@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         answerCase{"HighByteY", "\xf9y\n", 0},       // 'y' + 128 neither
         answerCase{"ZeroByteCutsTheLine", std::string("\0y\nn\n", 5), 0},
         answerCase{"ZeroByteAfterBlanks", std::string("  \0n\ny\n", 7), 1},
+        // The cut holds for the whole line when it arrives in several reads.
+        answerCase{"ZeroByteEarlyInALongLine", std::string("\0", 1) + std::string(70000, 'y') + "\nn\n", 0},
         answerCase{"EmptyInput", "", 0},
         answerCase{"WhitespaceOnly", "  \n\t\n", 0},
         answerCase{"CrLfLine", "y\r\n", 1},
