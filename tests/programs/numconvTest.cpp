@@ -221,12 +221,28 @@ const std::vector<dialogue> echoed = {
 };
 // clang-format on
 
+// On a pipe a line can arrive in parts, with the program waiting between them: a zero
+// byte in the first part cuts the rest of the line, the later parts included, and the word
+// goes on in the next line.
+// clang-format off
+const std::vector<dialogue> pipeOnly = {
+    {"ZeroByteCutHoldsAcrossAPause",
+     "numconv",
+     {expect(firstNumberPrompt), send(std::string("1\0ab", 4)), expectWaiting(), send("c 5\n7\n"),
+      expect(numconvEntry("17") + numconvDouble("17") + secondNumberPrompt), expectWaiting(), endInput(),
+      expect(numconvEntry("17") + numconvLong("17"))},
+     0},
+};
+// clang-format on
+
 class NumconvDialogue : public ::testing::TestWithParam<dialogueRun> {};
 
 TEST_P(NumconvDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, NumconvDialogue,
                          ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Pipe, NumconvDialogue, ::testing::ValuesIn(on(consoles::pipe, pipeOnly)),
+                         caseName());
 INSTANTIATE_TEST_SUITE_P(Echo, NumconvDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
 
