@@ -5,16 +5,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "numio/readNumber.h"
 #include "numio/textNumber.h"
 
 #ifdef HAVE_FAST_FLOAT
@@ -96,6 +101,14 @@ void convertAll(benchmark::State& state, Convert convert) {
 }
 
 void textToDoubleBench(benchmark::State& state) {
+    convertAll(state, [](const std::string& text) {
+        return textToDouble(text.data(), text.data() + text.size());
+    });
+}
+
+// The zero-terminated form numconv calls: the same scan, byte by byte, as the text's end
+// is not known.
+void textToDoubleTerminatedBench(benchmark::State& state) {
     convertAll(state, [](const std::string& text) { return textToDouble(text.c_str()); });
 }
 
@@ -109,6 +122,42 @@ void fromCharsBench(benchmark::State& state) {
         std::from_chars(text.data(), text.data() + text.size(), value);
         return value;
     });
+}
+
+// numecho's read of the same texts, one a line, from a file through the input stream: the
+// stream's line reading and its spans of digits, then the same description and
+// conversion. The file is opened and read anew for each pass over the set.
+void streamReadBench(benchmark::State& state) {
+    const std::vector<std::string>& set = textSet(static_cast<textKind>(state.range(0)));
+    char path[] = "/tmp/parseBenchXXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    std::string lines;
+    for (const std::string& text : set) {
+        lines += text;
+        lines += '\n';
+    }
+    if (write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) {
+        state.SkipWithError("temporary file not written");
+    }
+    close(fd);
+    for (auto _ : state) {
+        const int input = open(path, O_RDONLY);
+        auto in = std::make_unique<inputStream>(input, nullptr, false);
+        double value = 0.0;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            readDouble(*in, value);
+            benchmark::DoNotOptimize(value);
+        }
+        in.reset();
+        close(input);
+    }
+    unlink(path);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(set.size()));
 }
 
 #ifdef HAVE_FAST_FLOAT
@@ -135,6 +184,11 @@ void doubleConversionBench(benchmark::State& state) {
 
 // Argument: 0 round-trip texts, 1 typed texts, 2 long texts.
 BENCHMARK(textToDoubleBench)->Name("textToDouble")->ArgName("kind")->DenseRange(0, 2);
+BENCHMARK(textToDoubleTerminatedBench)
+    ->Name("textToDouble(zero-terminated)")
+    ->ArgName("kind")
+    ->DenseRange(0, 2);
+BENCHMARK(streamReadBench)->Name("numecho stream read")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(strtodBench)->Name("strtod")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(fromCharsBench)->Name("from_chars")->ArgName("kind")->DenseRange(0, 2);
 #ifdef HAVE_FAST_FLOAT

@@ -6,12 +6,7 @@ bool readWrappingInteger(inputStream& in, std::uint32_t& value) {
     if (!in.startRead()) {
         return false;
     }
-    bool negative = false;
-    int c = in.peek();
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        in.take();
-    }
+    const bool negative = takeSign(in);
     std::uint32_t magnitude = 0;
     bool anyDigit = false;
     for (textSpan digits = in.takeDigits(); !digits.empty(); digits = in.takeDigits()) {
@@ -22,6 +17,6 @@ bool readWrappingInteger(inputStream& in, std::uint32_t& value) {
         in.setFailed();
         return false;
     }
-    value = negative ? 0u - magnitude : magnitude;
+    value = static_cast<std::uint32_t>(signedWrapping(magnitude, negative));
     return true;
 }

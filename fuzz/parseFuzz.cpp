@@ -1,5 +1,5 @@
-// Fuzzes textToDouble and textToLong on arbitrary texts against independent references:
-// the number at the start of the text is rebuilt here by its grammar and handed to
+// Fuzzes textToDouble (both entries) and textToLong on arbitrary texts against independent
+// references: the number at the start of the text is rebuilt here by its grammar and handed to
 // glibc's strtod (correctly rounded), and the integer's value modulo 2^32 is worked out
 // from its last digits in groups.
 
@@ -134,6 +134,28 @@ void checkLong(const std::string& text) {
     }
 }
 
+void expectSameDouble(const char* what, const std::string& text, double bounded,
+                      double terminated) {
+    if (std::bit_cast<std::uint64_t>(bounded) != std::bit_cast<std::uint64_t>(terminated)) {
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "bounded %.17g, zero-terminated %.17g", bounded,
+                      terminated);
+        mismatch(what, text, detail);
+    }
+}
+
+// The bounded entry, over the whole input, reads what the zero-terminated one reads up to
+// the first zero byte (no number goes on past one); over a cut of the text, what the
+// zero-terminated one reads of the same cut.
+void checkBounded(const char* bytes, std::size_t size, const std::string& text) {
+    expectSameDouble("textToDouble(begin, end)", text, textToDouble(bytes, bytes + size),
+                     textToDouble(text.c_str()));
+    const std::size_t cut = text.size() / 2;
+    expectSameDouble("textToDouble(begin, end) cut in half", text,
+                     textToDouble(text.data(), text.data() + cut),
+                     textToDouble(text.substr(0, cut).c_str()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -141,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* bytes = reinterpret_cast<const char*>(data);
     std::string text(bytes, strnlen(bytes, size));
     checkDouble(text);
+    checkBounded(bytes, size, text);
     checkLong(text);
     return 0;
 }

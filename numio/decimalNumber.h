@@ -1,19 +1,38 @@
 #ifndef NUMIO_DECIMALNUMBER_H
 #define NUMIO_DECIMALNUMBER_H
 
-// decimalNumber: the small description that a decimal number's text is scanned into,
-// once, and its correctly rounded conversion to a double. A text of any length fits:
-// only its first significant digits are kept, and of the rest only how many there are
-// and whether any is not zero. Pure code: no console, no state beyond the object.
+// decimalNumber: the one description a decimal number's text is scanned into, in one pass,
+// whether the text lies whole in memory (numconv's words) or arrives in spans from the
+// input stream (numecho's reads), and the one conversion of that description to the
+// correctly rounded double. A text of any length fits: the first 19 significant digits
+// are held as a 64-bit integer, the next ones as characters up to keptDigitsMax in all,
+// and of the rest only whether any is not zero. Pure code: no console, no state beyond
+// the object.
+//
+// The conversion's ways (numio/decimalNumber.cpp tells them all): Clinger's fast path, one
+// exact multiplication or division; the Eisel-Lemire method, one 64 x 128-bit product with
+// the leading bits of a power of five and a test whether its error bound leaves the
+// rounding open; and the library's exact conversion for what is left. The digit scan takes
+// eight digits a step where the span allows, by SWAR arithmetic on a 64-bit word.
 
+#include <bit>
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "console/characters.h"
+#include "numio/powersOfFive.h"
 
 // Significant digits kept. Any double, and any point halfway between two neighbouring
 // doubles, is a decimal of at most 767 significant digits, so a number that agrees with
 // the text in this many digits, and lies strictly between the same two such decimals,
 // rounds as the text does.
 inline constexpr std::size_t keptDigitsMax = 800;
+
+// The significant digits held in the 64-bit mantissa: 10^19 - 1 fits, 10^20 - 1 does not.
+inline constexpr std::size_t mantissaDigitsMax = 19;
 
 // The bound at which digit counts and exponents are held saturated: far beyond the
 // length of any text, and far enough beyond any double's range that the first digit's
@@ -22,71 +41,286 @@ inline constexpr std::int64_t exponentBound = 100'000'000'000'000'000;
 
 // A decimal number, built from the pieces of its text in order: the sign, the digits
 // before the ".", those after it, then the exponent's sign and digits. Its value is
-//   0.d1 d2 ... dn [dropped digits] x 10^exponent()
-// with d1 the first significant (non-zero) digit; a number without one is zero.
+//   (mantissa() + a fraction below one from the digits after the first 19) x 10^scale()
+// with the mantissa made of the first significant (from the first non-zero) digits; a
+// number without a significant digit is zero.
 class decimalNumber {
 public:
-    // The kept digits' array is left as it is: only its first digitCount() bytes are ever
-    // read, and clearing all of it would cost more than a short number's whole conversion.
-    // cppcheck-suppress uninitMemberVar ; digits_, see above
+    // The array of kept digits is left as it is: only its first tailCount() bytes are
+    // ever read, and clearing all of it would cost more than a short number's conversion.
+    // cppcheck-suppress uninitMemberVar ; tail_, see above
     decimalNumber() = default;
     virtual ~decimalNumber() = default;
 
     void setNegative(bool negative) { negative_ = negative; }
-    // Each span holds decimal digits only; a run may be given in several spans.
-    void addIntegerDigits(const char* begin, const char* end);
-    void addFractionDigits(const char* begin, const char* end);
+    // Each take reads digits from p on, up to end or the first byte that is no decimal
+    // digit, and returns where it stopped. end may be null for a zero-terminated text,
+    // whose terminator ends the run. A run may be given in several pieces.
+    const char* takeIntegerDigits(const char* p, const char* end) {
+        return takeSignificant<false>(p, end);
+    }
+    const char* takeFractionDigits(const char* p, const char* end) {
+        const char* stop = takeSignificant<true>(p, end);
+        fractionDigits_ = saturatedAdd(fractionDigits_, stop - p);
+        return stop;
+    }
     void setExponentNegative(bool negative) { exponentNegative_ = negative; }
-    void addExponentDigits(const char* begin, const char* end);
+    const char* takeExponentDigits(const char* p, const char* end) {
+        std::int64_t exponent = writtenExponent_;
+        for (; p != end; ++p) {
+            const auto digit = static_cast<unsigned char>(*p - '0');
+            if (digit > 9) {
+                break;
+            }
+            if (exponent < exponentBound) {
+                exponent = exponent * 10 + digit;
+            }
+        }
+        writtenExponent_ = exponent < exponentBound ? exponent : exponentBound;
+        return p;
+    }
 
     bool negative() const { return negative_; }
-    // The first significant digits, as characters, at most keptDigitsMax of them.
-    const char* digits() const { return digits_; }
-    std::size_t digitCount() const { return digitCount_; }
-    // The significant digits after the kept ones (saturated at exponentBound).
-    std::int64_t droppedCount() const { return droppedCount_; }
+    // How many significant digits the text has (saturated at exponentBound).
+    std::int64_t significantCount() const { return significantCount_; }
+    // The first significant digits, at most mantissaDigitsMax of them, as an integer.
+    std::uint64_t mantissa() const { return mantissa_; }
+    // The power of ten of the mantissa's last digit (within a few times exponentBound).
+    std::int64_t scale() const {
+        constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
+        const std::int64_t beyondMantissa = significantCount_ > held ? significantCount_ - held : 0;
+        return (exponentNegative_ ? -writtenExponent_ : writtenExponent_) - fractionDigits_ +
+               beyondMantissa;
+    }
+    // The significant digits after the mantissa's, as characters: at most
+    // keptDigitsMax - mantissaDigitsMax of them.
+    const char* tail() const { return tail_; }
+    std::size_t tailCount() const { return tailCount_; }
+    // Whether a significant digit past the kept ones is not zero.
     bool droppedNonZero() const { return droppedNonZero_; }
-    // The place of the decimal point, counted from before d1 (saturated, so that it
-    // stays within twice exponentBound either way).
-    std::int64_t exponent() const;
 
 private:
-    void addSignificant(const char* begin, const char* end);
+    // The digits of the mantissa and of the tail: the one loop every short number goes
+    // through is here, where the readers' scans can take it in.
+    // Eight digits a step are tried in a fraction, whose runs are long in written doubles;
+    // an integer part is mostly a digit or a few, which the eight-byte test would only slow.
+    template <bool eightAtOnce>
+    const char* takeSignificant(const char* p, const char* end) {
+        if (significantCount_ == 0) {
+            while (p != end && *p == '0') {
+                ++p;
+            }
+        }
+        std::uint64_t value = mantissa_;
+        constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
+        const std::int64_t room = significantCount_ < held ? held - significantCount_ : 0;
+        const char* start = p;
+        if (end != nullptr) {
+            // A bounded span: eight digits a step while they fit the mantissa, then one a
+            // step up to the span's end or the mantissa's last digit, whichever comes first.
+            constexpr std::int64_t step = 8;
+            const char* limit = end - p < room ? end : p + room;
+            while (eightAtOnce && limit - p >= step) {
+                const std::uint64_t eight = eightBytes(p);
+                if (!eightDigits(eight)) {
+                    break;
+                }
+                value = value * 100'000'000 + valueOfEightDigits(eight);
+                p += step;
+            }
+            for (; p != limit; ++p) {
+                const auto digit = static_cast<unsigned char>(*p - '0');
+                if (digit > 9) {
+                    break;
+                }
+                value = value * 10 + digit;
+            }
+        } else {
+            // A zero-terminated text: its terminator, no digit, ends the run.
+            for (std::int64_t left = room; left > 0; --left, ++p) {
+                const auto digit = static_cast<unsigned char>(*p - '0');
+                if (digit > 9) {
+                    break;
+                }
+                value = value * 10 + digit;
+            }
+        }
+        mantissa_ = value;
+        significantCount_ += p - start;
+        return significantCount_ < held ? p : takeTail(p, end);
+    }
+    // The eight bytes at p, the first in the lowest byte whatever the byte order.
+    static std::uint64_t eightBytes(const char* p) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, p, sizeof bytes);
+        if constexpr (std::endian::native == std::endian::big) {
+            bytes = byteSwapped(bytes);
+        }
+        return bytes;
+    }
+    static constexpr std::uint64_t byteSwapped(std::uint64_t x) {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i) {
+            swapped = (swapped << 8) | ((x >> (8 * i)) & 0xff);
+        }
+        return swapped;
+    }
+    // Whether all eight bytes are "0" to "9": each has 3 in its high half, and adding 6
+    // to its low half carries into that half for none.
+    static constexpr bool eightDigits(std::uint64_t bytes) {
+        constexpr std::uint64_t highHalves = 0xf0f0f0f0f0f0f0f0;
+        return ((bytes & highHalves) | (((bytes + 0x0606060606060606) & highHalves) >> 4)) ==
+               0x3333333333333333;
+    }
+    // The number eight digit bytes denote, the first one the most significant: pairs,
+    // then quadruples, then the whole, each by one multiplication.
+    static constexpr std::uint64_t valueOfEightDigits(std::uint64_t bytes) {
+        bytes -= 0x3030303030303030;
+        bytes = bytes * 10 + (bytes >> 8);  // each pair in the low byte of its 16 bits
+        return (((bytes & 0x000000ff000000ff) * 0x000f424000000064) +
+                (((bytes >> 16) & 0x000000ff000000ff) * 0x0000271000000001)) >>
+               32;
+    }
+    // Past the mantissa: characters while there is room, then only whether one is not zero.
+    const char* takeTail(const char* p, const char* end);
+    // a + n held within [0, exponentBound]; a lies within it.
+    static std::int64_t saturatedAdd(std::int64_t a, std::ptrdiff_t n) {
+        return n >= exponentBound - a ? exponentBound : a + n;
+    }
+
+    static constexpr std::size_t tailMax = keptDigitsMax - mantissaDigitsMax;
 
     bool negative_ = false;
     bool exponentNegative_ = false;
     bool droppedNonZero_ = false;
-    std::size_t digitCount_ = 0;
-    std::int64_t droppedCount_ = 0;
-    std::int64_t pointPlace_ = 0;       // from the digits: integer digits, leading fraction zeros
+    std::uint64_t mantissa_ = 0;
+    std::int64_t significantCount_ = 0;
+    std::int64_t fractionDigits_ = 0;   // every digit after the ".", leading zeros too
     std::int64_t writtenExponent_ = 0;  // the exponent's digits, magnitude, saturated
-    char digits_[keptDigitsMax];        // only the first digitCount_ are ever read
+    std::size_t tailCount_ = 0;
+    char tail_[tailMax];  // only the first tailCount_ are ever read
 };
 
-// The most significant digits a mantissa may have for exactShortValue: any such mantissa
-// is an exact double.
-inline constexpr std::size_t shortMantissaDigits = 15;
+// The conversion's ways, apart so that the tests can hold each against the exact value.
+// Each gives the nearest double to mantissa x 10^scale, for a mantissa that is not zero,
+// or tells that it cannot decide.
+namespace decimalConversion {
 
-// The number mantissa x 10^scale, for a mantissa of at most shortMantissaDigits digits:
-// true, with the correctly rounded value, when 10^|scale| is an exact double too, since
-// one correctly rounded multiplication or division then gives it; false, with nothing
-// stored, for any other scale.
-inline bool exactShortValue(std::uint64_t mantissa, std::int64_t scale, double& value) {
-    constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// One correctly rounded multiplication or division: a mantissa of at most 2^53 and a
+// scale of at most 22 either way, both then exact doubles. False for any other. (Zero
+// too is converted exactly, to zero.)
+inline bool exactOperands(std::uint64_t mantissa, std::int64_t scale, double& value) {
+    // Only where each operation rounds to a double once: with a wider evaluation (the x87
+    // unit) the product would be rounded twice.
+#if FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1
+    static constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr std::int64_t largestExactPower = 22;
-    if (scale < -largestExactPower || scale > largestExactPower) {
+    constexpr std::uint64_t largestExactMantissa = std::uint64_t{1} << 53;
+    if (mantissa > largestExactMantissa || scale < -largestExactPower ||
+        scale > largestExactPower) {
         return false;
     }
     const auto exact = static_cast<double>(mantissa);
     value = scale >= 0 ? exact * exactPowersOfTen[scale] : exact / exactPowersOfTen[-scale];
     return true;
+#else
+    (void)mantissa;
+    (void)scale;
+    (void)value;
+    return false;
+#endif
 }
+
+// One 64 x 128-bit multiplication by the leading bits of 5^scale, a second one only
+// when the first leaves the rounding open: false when the product's error bound still
+// straddles a rounding boundary (an exact halfway case among them). The scale must lie
+// within the table of powers of five, [-342, 308] here.
+inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& value) {
+    constexpr int fractionBits = 52;
+    constexpr int biasedExponentInfinite = 0x7ff;
+    constexpr int exponentBias = 1023;
+    const auto q = static_cast<int>(scale);
+    const powerOfFive& power = leadingBitsOfPowerOfFive(q);
+    // mantissa x 10^q = (w x 2^-leadingZeros) x (T x 2^(floor(q log2 5) - 127)) x 2^q, with
+    // w the mantissa filling 64 bits and T the table's 128 bits: w x T has 191 or 192
+    // bits, of which `high` and `low` are the top 128.
+    const int leadingZeros = std::countl_zero(mantissa);
+    const std::uint64_t w = mantissa << leadingZeros;
+    wideProduct product = multiplyWide(w, power.high);
+    // 54 bits are kept (the double's 53 and the rounding bit); `below` are the bits of
+    // `high` under them.
+    auto belowMask = [&product] { return (std::uint64_t{1} << (9 + (product.high >> 63))) - 1; };
+    // Leaving out w x low errs by less than one unit of `high`: that decides nothing unless
+    // the bits under the kept ones are next to all zeros or all ones.
+    std::uint64_t below = product.high & belowMask();
+    if (below <= 1 || below >= belowMask() - 1) {
+        const wideProduct second = multiplyWide(w, power.low);
+        product.low += second.high;
+        product.high += product.low < second.high ? 1 : 0;
+        below = product.high & belowMask();
+        // Now the computed 128 bits lie within (-1, 2) units of `low` of the true ones: the
+        // rounding is open when that interval reaches a boundary of the kept bits, or
+        // when the bits under them may all be zero (an exact halfway case, say).
+        constexpr std::uint64_t lowMax = ~std::uint64_t{0};
+        if ((below == 0 && product.low < 4) || (below == belowMask() && product.low > lowMax - 4)) {
+            return false;
+        }
+    }
+    // Here the bits under the kept ones are certain not to be all zero: a rounding bit
+    // always rounds up, never to even.
+    const auto upperBit = static_cast<int>(product.high >> 63);
+    std::uint64_t kept = product.high >> (upperBit + 9);  // 54 bits
+    int biased = floorLog2PowerOfTen(q) + 63 + upperBit - leadingZeros + exponentBias;
+    if (biased <= 0) {
+        // A subnormal: the rounding bit moves up by 1 - biased places.
+        const int shift = 1 - biased;
+        if (shift >= 64) {
+            value = 0.0;
+            return true;
+        }
+        kept = ((kept >> shift) + 1) >> 1;
+        // Rounding up to 2^52 gives the smallest normal double, whose bits are the same.
+        value = std::bit_cast<double>(kept);
+        return true;
+    }
+    kept = (kept + 1) >> 1;
+    if (kept == std::uint64_t{1} << (fractionBits + 1)) {
+        kept >>= 1;
+        ++biased;
+    }
+    if (biased >= biasedExponentInfinite) {
+        value = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    value = std::bit_cast<double>((static_cast<std::uint64_t>(biased) << fractionBits) |
+                                  (kept & ((std::uint64_t{1} << fractionBits) - 1)));
+    return true;
+}
+
+}  // namespace decimalConversion
+
+// toDouble past its first ways: the ends of the range, the mantissa cut after 19 digits,
+// the exact path.
+double toDoubleBeyondExactOperands(const decimalNumber& number);
 
 // The double nearest the number's value, halfway cases to even: infinity when too
 // large, the nearest subnormal or zero when too small, zero (negative after a "-") when
-// the number has no significant digit.
-double toDouble(const decimalNumber& number);
+// the number has no significant digit. The first way is here, to be taken in where the
+// readers' scans are.
+inline double toDouble(const decimalNumber& number) {
+    double value = 0.0;
+    const std::int64_t scale = number.scale();
+    // A mantissa of up to 19 digits is the number itself; the product's scale must lie in
+    // its table, which holds any scale such a number needs short of the range's ends.
+    if (number.significantCount() <= static_cast<std::int64_t>(mantissaDigitsMax) &&
+        number.mantissa() != 0 && scale >= firstPowerOfFive && scale <= 308 &&
+        (decimalConversion::exactOperands(number.mantissa(), scale, value) ||
+         decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value))) {
+        return number.negative() ? -value : value;
+    }
+    return toDoubleBeyondExactOperands(number);
+}
 
 #endif

@@ -1,10 +1,18 @@
 // Number output: writeDouble, writeLong and their pure formatting functions.
 //
-// The digits come from std::to_chars, which rounds correctly on the exact binary
-// value but sends an exact halfway case to the even neighbour. Our format sends it
-// away from zero, so each rounding checks exactly whether the value is a halfway
-// case and, when it is, takes one more digit (which is then exact) and rounds up by
-// hand.
+// Every rounding is decided on the exact binary value, halfway cases away from zero:
+// - the fixed form (six decimals) is worked out exactly in integers: the 53-bit
+//   significand times 10^6 is a 128-bit number, and shifting it by the binary exponent
+//   leaves the integer to write and the exact remainder that decides the rounding;
+// - the exponential form (seven significant digits) by one 64 x 128-bit multiplication
+//   of the significand with the cached leading bits of the power of ten that scales it to
+//   seven or eight integer digits (numio/powersOfFive.h). The product is within two units
+//   of its 128th bit of the true one, so the rounding is certain unless the bits below the
+//   digits lie that close to a rounding boundary;
+// - there, and for an exact halfway case, which always lies there, the digits come from
+//   std::to_chars, which rounds correctly but sends an exact halfway case to the even
+//   neighbour: so the halfway case is found exactly, and then one more digit (exact) is
+//   taken and rounded up by hand.
 
 #include "numio/numio.h"
 
@@ -16,6 +24,7 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "numio/powersOfFive.h"
 
 namespace {
 
@@ -28,10 +37,28 @@ constexpr double fixedFormHigh = 9999999.5;
 
 // 5^0 .. 5^22; 5^23 exceeds every 53-bit significand.
 constexpr int maxPowerOfFive = 22;
-constexpr std::uint64_t powerOfFive(int n) {
+constexpr std::uint64_t fivePower(int n) {
     std::uint64_t p = 1;
     for (int i = 0; i < n; ++i) p *= 5;
     return p;
+}
+
+// A positive finite magnitude as significand x 2^exponent.
+struct binaryValue {
+    std::uint64_t significand;
+    int exponent;
+};
+
+binaryValue split(double magnitude) {
+    constexpr int significandBits = 52;
+    constexpr int exponentBias = 1075;  // bias 1023 plus the 52 fraction bits
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> significandBits);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << significandBits) - 1);
+    if (biased == 0) {
+        return {fraction, 1 - exponentBias};  // subnormal
+    }
+    return {fraction | (std::uint64_t{1} << significandBits), biased - exponentBias};
 }
 
 // Whether the finite, positive magnitude lies exactly halfway between two
@@ -39,22 +66,15 @@ constexpr std::uint64_t powerOfFive(int n) {
 // With magnitude = m * 2^e and m odd, 2 * m * 2^e / (2^q * 5^q) is an odd integer
 // exactly when e + 1 - q = 0 and (for q > 0) 5^q divides m.
 bool isHalfway(double magnitude, int q) {
-    constexpr int significandBits = 52;
-    constexpr int exponentBias = 1075;  // bias 1023 plus the 52 fraction bits
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biased = static_cast<int>(bits >> significandBits);
-    std::uint64_t m = bits & ((std::uint64_t{1} << significandBits) - 1);
-    int e = 1 - exponentBias;  // subnormal
-    if (biased != 0) {
-        m |= std::uint64_t{1} << significandBits;
-        e = biased - exponentBias;
-    }
+    const binaryValue b = split(magnitude);
+    std::uint64_t m = b.significand;
+    int e = b.exponent;
     const int trailingZeros = std::countr_zero(m);
     m >>= trailingZeros;
     e += trailingZeros;
     if (e != q - 1) return false;
     if (q <= 0) return true;
-    return q <= maxPowerOfFive && m % powerOfFive(q) == 0;
+    return q <= maxPowerOfFive && m % fivePower(q) == 0;
 }
 
 // Adds one unit in the last place to the decimal digits in text[0, length),
@@ -70,13 +90,13 @@ void incrementDigits(char* text, std::size_t length) {
     }
 }
 
-// Scratch space for std::to_chars: the longest text asked for here is the fixed
-// form with seven decimals of a value below 10^7 ("9999999.4999995").
+// Scratch space for std::to_chars: the longest text asked for here is the exponential
+// form with seven decimals ("1.2345675e-308").
 constexpr std::size_t scratchSize = 32;
 
-// The exponential form of a positive finite magnitude: d1[.d2..d7]e±EEE, with
-// trailing zeros of d2..d7 removed.
-std::size_t formatExponential(double magnitude, char* out) {
+// The exponential form of a positive finite magnitude, by std::to_chars: d1[.d2..d7]e±EEE,
+// with trailing zeros of d2..d7 removed.
+std::size_t formatExponentialByLibrary(double magnitude, char* out) {
     char scratch[scratchSize];
     // "d.dddddde±XX": digits at 0 and 2..7, the exponent after position 8.
     constexpr std::size_t mantissaLength = 1 + 1 + (significantDigits - 1);
@@ -119,30 +139,136 @@ std::size_t formatExponential(double magnitude, char* out) {
     return length + exponentDigits;
 }
 
-// The fixed form of a positive magnitude below 10^7: integer part, then "." and
-// the six decimals with trailing zeros removed, unless they are all zero.
-std::size_t formatFixed(double magnitude, char* out) {
-    char text[scratchSize];
-    auto result =
-        std::to_chars(text, text + scratchSize, magnitude, std::chars_format::fixed, fixedDecimals);
-    std::size_t textLength = static_cast<std::size_t>(result.ptr - text);
+// "00" to "99".
+constexpr char digitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-    if (isHalfway(magnitude, -fixedDecimals)) {
-        // An odd multiple of 2^-7: seven exact decimals, the last a 5. Its first
-        // six decimals are at most .992187, so the carry stays among them.
-        result = std::to_chars(text, text + scratchSize, magnitude, std::chars_format::fixed,
-                               fixedDecimals + 1);
-        textLength = static_cast<std::size_t>(result.ptr - text) - 1;
-        incrementDigits(text, textLength);
+void writePair(char* out, std::uint64_t pair) { std::memcpy(out, digitPairs + 2 * pair, 2); }
+
+// The six digits of n < 10^6, leading zeros included.
+void writeSixDigits(char* out, std::uint64_t n) {
+    writePair(out, n / 10000);
+    writePair(out + 2, n / 100 % 100);
+    writePair(out + 4, n % 100);
+}
+
+// "." and the six decimals of n < 10^6 with their trailing zeros removed; nothing for 0.
+std::size_t writeDecimals(char* out, std::uint64_t n) {
+    if (n == 0) {
+        return 0;
+    }
+    out[0] = '.';
+    writeSixDigits(out + 1, n);
+    std::size_t length = 1 + static_cast<std::size_t>(fixedDecimals);
+    while (out[length - 1] == '0') --length;
+    return length;
+}
+
+// The decimal digits of n, without leading zeros ("0" for zero).
+std::size_t writeInteger(char* out, std::uint64_t n) {
+    char digits[20];
+    std::size_t length = 0;
+    do {
+        digits[sizeof digits - 1 - length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    std::memcpy(out, digits + sizeof digits - length, length);
+    return length;
+}
+
+// The fixed form of a positive magnitude in [fixedFormLow, fixedFormHigh): the integer
+// part, then "." and the six decimals with trailing zeros removed, unless they are all
+// zero. magnitude x 10^6 = significand x 10^6 x 2^exponent, with the exponent from -66 to
+// -29 here, so the shift leaves the integer and an exact remainder.
+std::size_t formatFixed(double magnitude, char* out) {
+    const binaryValue b = split(magnitude);
+    constexpr std::uint64_t millionth = 1000000;  // 10^fixedDecimals
+    const wideProduct scaled = multiplyWide(b.significand, millionth);
+    const int shift = -b.exponent;  // 29 to 66
+    std::uint64_t units = 0;
+    bool roundUp = false;
+    if (shift >= 64) {
+        units = scaled.high >> (shift - 64);
+        const std::uint64_t belowHigh = scaled.high & ((std::uint64_t{1} << (shift - 64)) - 1);
+        // The remainder is belowHigh:low over 2^shift; half is 2^(shift - 1).
+        roundUp = shift == 64 ? (scaled.low >> 63) != 0 : (belowHigh >> (shift - 65)) != 0;
+    } else {
+        units = (scaled.high << (64 - shift)) | (scaled.low >> shift);
+        roundUp = ((scaled.low >> (shift - 1)) & 1) != 0;
+    }
+    units += roundUp ? 1 : 0;
+    const std::size_t length = writeInteger(out, units / millionth);
+    return length + writeDecimals(out + length, units % millionth);
+}
+
+// The exponential form of a positive finite magnitude outside the fixed form's range:
+// d1[.d2..d7]e±EEE, with trailing zeros of d2..d7 removed.
+std::size_t formatExponential(double magnitude, char* out) {
+    const binaryValue b = split(magnitude);
+    const int leadingZeros = std::countl_zero(b.significand);
+    const std::uint64_t w = b.significand << leadingZeros;
+    // magnitude lies in [2^top, 2^(top + 1)), so its first digit's place is
+    // floor(top log10 2) or one more: 78913 / 2^18 is log10 2 close enough for the range.
+    const int top = 63 + b.exponent - leadingZeros;
+    const int estimate = (top * 78913) >> 18;
+    // magnitude x 10^p lies in [10^6, 2 x 10^7): seven integer digits, or eight when the
+    // estimate was one short.
+    const int p = significantDigits - 1 - estimate;
+    const powerOfFive& power = leadingBitsOfPowerOfFive(p);
+    const wideProduct upper = multiplyWide(w, power.high);
+    const wideProduct lower = multiplyWide(w, power.low);
+    std::uint64_t middle = upper.low + lower.high;
+    const std::uint64_t high = upper.high + (middle < lower.high ? 1 : 0);
+    // The top 128 bits of the 192-bit product are high:middle; the value's integer part
+    // is high >> shift and the rest, in units of middle, the fraction.
+    const int binaryScale = b.exponent - leadingZeros + p + floorLog2PowerOfTen(p) - p - 127;
+    const int shift = -binaryScale - 128;
+    const std::uint64_t units = high >> shift;
+    const std::uint64_t fractionHigh = high & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t halfHigh = std::uint64_t{1} << (shift - 1);
+    constexpr std::uint64_t sevenDigits = 10000000;
+    constexpr std::uint64_t sixDigits = 1000000;
+    // The product is within two units of middle of the true one: a boundary that close
+    // leaves the rounding to the exact way.
+    constexpr std::uint64_t margin = 3;
+    constexpr std::uint64_t middleMax = ~std::uint64_t{0};
+    std::uint64_t digits = 0;
+    int exponent = estimate;
+    if (units < sixDigits) {
+        return formatExponentialByLibrary(magnitude, out);
+    }
+    if (units < sevenDigits) {
+        // Up at or above half a unit.
+        if ((fractionHigh == halfHigh && middle < margin) ||
+            (fractionHigh == halfHigh - 1 && middle > middleMax - margin)) {
+            return formatExponentialByLibrary(magnitude, out);
+        }
+        digits = units + (fractionHigh >= halfHigh ? 1 : 0);
+    } else {
+        // Eight digits: up when the last one, with the fraction, reaches 5.
+        const std::uint64_t last = units % 10;
+        if ((last == 5 && fractionHigh == 0 && middle < margin) ||
+            (last == 4 && fractionHigh == halfHigh * 2 - 1 && middle > middleMax - margin)) {
+            return formatExponentialByLibrary(magnitude, out);
+        }
+        digits = units / 10 + (last >= 5 ? 1 : 0);
+        ++exponent;
+    }
+    if (digits == sevenDigits) {
+        digits = sixDigits;
+        ++exponent;
     }
 
-    // textLength covers the integer part, "." and exactly fixedDecimals decimals.
-    std::size_t keep = textLength;
-    const std::size_t point = textLength - 1 - static_cast<std::size_t>(fixedDecimals);
-    while (keep > point + 1 && text[keep - 1] == '0') --keep;
-    if (keep == point + 1) keep = point;  // all decimals zero: no "."
-    std::memcpy(out, text, keep);
-    return keep;
+    out[0] = static_cast<char>('0' + digits / sixDigits);
+    std::size_t length = 1 + writeDecimals(out + 1, digits % sixDigits);
+    out[length++] = 'e';
+    out[length++] = exponent < 0 ? '-' : '+';
+    const auto absExponent = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+    out[length] = static_cast<char>('0' + absExponent / 100);
+    writePair(out + length + 1, absExponent % 100);
+    return length + static_cast<std::size_t>(exponentDigits);
 }
 
 }  // namespace

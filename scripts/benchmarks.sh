@@ -4,6 +4,7 @@
 #
 # usage: scripts/benchmarks.sh [BUILD-DIR]     (default build/release)
 # The CPU is the last one this shell may use, or $CPU when set; five repetitions each.
+# textToDouble is the bounded entry, given each text's end as the peers are.
 set -euo pipefail
 build=${1:-build/release}
 cpu=${CPU:-$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')}
@@ -46,7 +47,7 @@ for key, label in names.items():
 ours = fmt["formatDoubleBench"]
 print("| snprintf / formatDouble (target >= 3) | " +
       " | ".join(f"**{fmt['snprintfBench'][s] / ours[s]:.2f}**" for s, _ in sets) + " |")
-print("| formatDouble / to_chars (target <= 1.5) | " +
+print("| formatDouble / to_chars (target <= 1.0) | " +
       " | ".join(f"**{ours[s] / fmt['toCharsBench'][s]:.2f}**" for s, _ in sets) + " |")
 for key in ("fmtBench", "doubleConversionBench"):
     if key in fmt:
@@ -58,12 +59,16 @@ _, parse = medians("parseBench")
 kinds = [("0", "round trip"), ("1", "typed"), ("2", "long")]
 print("| text to double | " + " | ".join(label for _, label in kinds) + " |")
 print("|---|" + "---|" * len(kinds))
-for key in ("textToDouble", "strtod", "from_chars", "fast_float", "double-conversion"):
+for key in ("textToDouble", "textToDouble(zero-terminated)", "numecho stream read", "strtod",
+            "from_chars", "fast_float", "double-conversion"):
     if key in parse:
         print(f"| {key} | " + " | ".join(f"{parse[key][k]:.1f}" for k, _ in kinds) + " |")
 ours = parse["textToDouble"]
 print("| strtod / textToDouble (target >= 3) | " +
       " | ".join(f"**{parse['strtod'][k] / ours[k]:.2f}**" for k, _ in kinds) + " |")
+peers = [key for key in ("from_chars", "fast_float") if key in parse]
+print("| textToDouble / the faster of " + " and ".join(peers) + " (target <= 1.0) | " +
+      " | ".join(f"**{ours[k] / min(parse[p][k] for p in peers):.2f}**" for k, _ in kinds) + " |")
 for key in ("from_chars", "fast_float", "double-conversion"):
     if key in parse:
         print(f"| textToDouble / {key} | " + " | ".join(f"{ours[k] / parse[key][k]:.2f}" for k, _ in kinds) + " |")

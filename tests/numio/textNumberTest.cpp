@@ -12,6 +12,7 @@
 #include "numio/decimalNumber.h"
 #include "numio/textNumber.h"
 #include "support/cases.h"
+#include "support/exactReference.h"
 #include "support/numberTexts.h"
 
 namespace {
@@ -34,21 +35,8 @@ std::string describe(double value) {
         << "text \"" << (text) << "\": got " << describe(actual) << ", expected " \
         << describe(expected)
 
-// glibc's strtod rounds correctly; on texts of the conversion's own grammar it is an
-// independent reference.
-double reference(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-// The reference counts only where the C library is known to round correctly. The
-// MinGW-w64 runtime's strtod does not on long texts (it reads the exact halfway text
-// 7.41098468761869816e-324 as the smallest normal double), so a Windows build leaves out
-// every comparison with it and keeps the checks against exact values.
-#if defined(_WIN32)
-constexpr bool referenceTrusted = false;
-#else
-constexpr bool referenceTrusted = true;
-#endif
-constexpr const char* untrustedReference =
-    "the C library's strtod does not round correctly here, so it is no reference";
+// The exact reference: the double whose neighbouring midpoints enclose the text's value.
+double reference(const std::string& text) { return exactReference::nearestDouble(text); }
 
 // ---------------------------------------------------------------------------
 // The texts numecho and numconv agree on
@@ -58,11 +46,10 @@ class SharedNumberTexts : public ::testing::TestWithParam<numberText> {};
 TEST_P(SharedNumberTexts, ConvertToTheCorrectlyRoundedDouble) {
     const numberText& row = GetParam();
     EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text);
-    // The reference takes no mantissa without a digit ("." or "-.").
-    if (referenceTrusted && row.text.find_first_of("0123456789") != std::string::npos) {
-        EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text)
-            << " (the table itself is wrong)";
-    }
+    EXPECT_SAME_DOUBLE(textToDouble(row.text.data(), row.text.data() + row.text.size()), row.value,
+                       row.text)
+        << " (bounded)";
+    EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text) << " (the table itself is wrong)";
 }
 
 TEST_P(SharedNumberTexts, IgnoreLeadingWhitespaceAndWhatFollows) {
@@ -87,7 +74,34 @@ struct doubleCase {
 class TextToDoublePrefix : public ::testing::TestWithParam<doubleCase> {};
 
 TEST_P(TextToDoublePrefix, TakesTheLongestLeadingNumber) {
-    EXPECT_SAME_DOUBLE(textToDouble(GetParam().text.c_str()), GetParam().value, GetParam().text);
+    const std::string& text = GetParam().text;
+    EXPECT_SAME_DOUBLE(textToDouble(text.c_str()), GetParam().value, text);
+    EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + text.size()), GetParam().value, text)
+        << " (bounded)";
+}
+
+// The bounded entry reads nothing at or past its end, whatever follows there: eight-digit
+// steps included.
+TEST(TextToDouble, BoundedTextEndsAtItsEnd) {
+    const struct {
+        std::string text;
+        std::size_t length;
+        double value;
+    } rows[] = {
+        {"1234567890123456789", 3, 123.0},
+        {"12345678901234567890", 16, 1234567890123456.0},
+        {"0.12345678912345678", 10, 0.12345678},
+        {"1.5e300", 5, 1500.0},
+        {"1.5e-300", 4, 1.5},
+        {"-", 0, 0.0},
+        {"   7", 2, 0.0},
+        {"9.", 2, 9.0},
+        {"00000000000000000000001", 20, 0.0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_SAME_DOUBLE(textToDouble(row.text.data(), row.text.data() + row.length), row.value,
+                           row.text.substr(0, row.length));
+    }
 }
 
 // Tables of cases stay one row a line, as written: the formatter would pack several
@@ -161,9 +175,7 @@ TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
     for (const auto& row : rows) {
         EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value,
                            row.text.substr(0, 40) + "...");
-        if (referenceTrusted) {
-            EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text.substr(0, 40) + "...");
-        }
+        EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text.substr(0, 40) + "...");
     }
 }
 
@@ -213,10 +225,8 @@ void checkHalfway(const neighbours& n) {
     EXPECT_SAME_DOUBLE(textToDouble(above.c_str()), n.high, above);
     std::string negated = std::string("-") + exact;
     EXPECT_SAME_DOUBLE(textToDouble(negated.c_str()), -even, negated);
-    if (referenceTrusted) {
-        for (const std::string& text : {exact, below, above}) {
-            EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text) << " (reference)";
-        }
+    for (const std::string& text : {exact, below, above}) {
+        EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text) << " (reference)";
     }
 }
 
@@ -284,11 +294,9 @@ TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
                                thenOne.substr(0, 30) + "...");
             EXPECT_SAME_DOUBLE(textToDouble(below.c_str()), n.low, below.substr(0, 30) + "...");
             for (const std::string& text : {onlyZeros, thenOne, below}) {
-                if (referenceTrusted) {
-                    EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()),
-                                       text.substr(0, 30) + "...")
-                        << " (reference)";
-                }
+                EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()),
+                                   text.substr(0, 30) + "...")
+                    << " (reference)";
             }
         }
     }
@@ -369,9 +377,6 @@ std::string randomDecimalText(std::mt19937_64& random) {
 }
 
 TEST(TextToDouble, AgreesWithTheReferenceOnRandomTexts) {
-    if (!referenceTrusted) {
-        GTEST_SKIP() << untrustedReference;
-    }
     std::mt19937_64 random(7);
     for (int i = 0; i < 300000; ++i) {
         std::string text = randomDecimalText(random);
@@ -379,6 +384,14 @@ TEST(TextToDouble, AgreesWithTheReferenceOnRandomTexts) {
         double expected = reference(text);
         if (bits(got) != bits(expected)) {
             EXPECT_SAME_DOUBLE(got, expected, text);
+            return;
+        }
+        // The bounded entry, cut anywhere, reads the number in the part before the cut.
+        const std::size_t cut = random() % (text.size() + 1);
+        const std::string part = text.substr(0, cut);
+        if (bits(textToDouble(text.data(), text.data() + cut)) != bits(reference(part))) {
+            EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + cut), reference(part), part)
+                << " (bounded)";
             return;
         }
     }
@@ -399,9 +412,6 @@ TEST(TextToDouble, AgreesWithTheReferenceOnWrittenDoubles) {
         if (bits(got) != bits(value)) {
             EXPECT_SAME_DOUBLE(got, value, text) << " (round trip)";
             return;
-        }
-        if (!referenceTrusted) {
-            continue;  // only the round trip has an answer of its own
         }
         for (int precision : {1, 7, 15, 16, 25}) {
             (void)std::snprintf(text, sizeof text, "%.*e", precision, value);

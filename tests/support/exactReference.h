@@ -1,14 +1,19 @@
 #ifndef TESTS_SUPPORT_EXACTREFERENCE_H
 #define TESTS_SUPPORT_EXACTREFERENCE_H
 
-// A slow, exact reference for the general number format, written apart from the
-// formatting code and sharing nothing with it. The double is expanded into all the
-// decimal digits of its binary value with a small big integer in base 10^9; the
-// roundings are then done on those digits, halfway cases away from zero.
-// Used by the format tests and the format fuzzer.
+// A slow, exact reference for the general number format and for text-to-double
+// conversion, written apart from the number code and sharing nothing with it. A double
+// (or a midpoint between two) is expanded into all the decimal digits of its binary value
+// with a small big integer in base 10^9. The format's roundings are then done on those
+// digits, halfway cases away from zero; a text's double is the one whose neighbouring
+// midpoints enclose the text's value, found by exact comparison of digits.
+// Used by the number tests and the format fuzzer.
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,17 +80,9 @@ inline std::string roundToPlace(const decimalExpansion& x, int place) {
 
 }  // namespace detail
 
-// All the decimal digits of a positive finite double.
-inline decimalExpansion expand(double magnitude) {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biasedExponent = static_cast<int>((bits >> 52) & 0x7ff);
-    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-    int binaryExponent = -1074;
-    if (biasedExponent != 0) {
-        significand |= std::uint64_t{1} << 52;
-        binaryExponent = biasedExponent - 1075;
-    }
-    // magnitude = significand * 2^binaryExponent.
+// All the decimal digits of significand x 2^binaryExponent, for a significand that is
+// not zero.
+inline decimalExpansion expandDyadic(std::uint64_t significand, int binaryExponent) {
     std::vector<std::uint32_t> number;
     number.push_back(static_cast<std::uint32_t>(significand % detail::limbBase));
     number.push_back(static_cast<std::uint32_t>(significand / detail::limbBase % detail::limbBase));
@@ -111,6 +108,167 @@ inline decimalExpansion expand(double magnitude) {
     x.pointPosition = static_cast<int>(x.digits.size()) - fractionDigits;
     while (x.digits.size() > 1 && x.digits.back() == '0') x.digits.pop_back();
     return x;
+}
+
+// A positive finite double as significand x 2^binaryExponent.
+struct dyadic {
+    std::uint64_t significand;
+    int binaryExponent;
+};
+
+inline dyadic split(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biasedExponent = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    int binaryExponent = -1074;
+    if (biasedExponent != 0) {
+        significand |= std::uint64_t{1} << 52;
+        binaryExponent = biasedExponent - 1075;
+    }
+    return {significand, binaryExponent};
+}
+
+// All the decimal digits of a positive finite double.
+inline decimalExpansion expand(double magnitude) {
+    const dyadic d = split(magnitude);
+    return expandDyadic(d.significand, d.binaryExponent);
+}
+
+// ---------------------------------------------------------------------------
+// Text to double: the nearest double to a decimal text, found by comparing the text's
+// exact value with the exact midpoints between neighbouring doubles.
+
+// A decimal number 0.d1 d2 ... x 10^pointPosition, d1 not zero and no trailing zeros;
+// no digits for zero.
+struct decimalValue {
+    bool negative = false;
+    std::string digits;
+    long long pointPosition = 0;
+};
+
+// The longest leading decimal number of text, by the grammar of the conversion: leading
+// whitespace, an optional sign, digits with at most one ".", then optionally "e" or "E",
+// an optional sign and digits.
+inline decimalValue readDecimal(const std::string& text) {
+    constexpr long long exponentCap = 1000000000000000LL;  // far beyond any decision
+    auto isDigitChar = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    decimalValue x;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) x.negative = text[i++] == '-';
+    std::string all;
+    long long integerDigits = 0;
+    for (; i < text.size() && isDigitChar(text[i]); ++i, ++integerDigits) all += text[i];
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigitChar(text[i]); ++i) all += text[i];
+    }
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            exponentNegative = text[i++] == '-';
+        for (; i < text.size() && isDigitChar(text[i]); ++i) {
+            exponent = exponent * 10 + (text[i] - '0');
+            if (exponent > exponentCap) exponent = exponentCap;
+        }
+        if (exponentNegative) exponent = -exponent;
+    }
+    const std::size_t first = all.find_first_not_of('0');
+    if (first == std::string::npos) return x;
+    const std::size_t last = all.find_last_not_of('0');
+    x.digits = all.substr(first, last - first + 1);
+    x.pointPosition = integerDigits - static_cast<long long>(first) + exponent;
+    return x;
+}
+
+// -1, 0 or 1 as x is below, equal to or above the positive m x 2^e.
+inline int compare(const decimalValue& x, std::uint64_t m, int e) {
+    const decimalExpansion y = expandDyadic(m, e);
+    if (x.pointPosition != y.pointPosition) return x.pointPosition < y.pointPosition ? -1 : 1;
+    const int order = x.digits.compare(y.digits);  // no trailing zeros: plain order
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// The exact midpoint of two neighbouring positive values, as m x 2^e; b above a.
+inline dyadic midpoint(dyadic a, dyadic b) {
+    const int e = a.binaryExponent < b.binaryExponent ? a.binaryExponent : b.binaryExponent;
+    return {(a.significand << (a.binaryExponent - e)) + (b.significand << (b.binaryExponent - e)),
+            e - 1};
+}
+
+// Where x lies against the rounding interval of the non-negative double with these bits
+// (infinity included): -1 below it, 1 above it, 0 inside, so that the double is x's
+// nearest, halfway cases to the even one.
+inline int placeAgainst(const decimalValue& x, std::uint64_t candidateBits) {
+    constexpr std::uint64_t infinityBits = 0x7ff0000000000000;
+    const dyadic twoTo1024 = {std::uint64_t{1} << 53, 971};
+    auto valueOf = [&](std::uint64_t b) {
+        return b == infinityBits ? twoTo1024
+               : b == 0          ? dyadic{0, -1074}
+                                 : split(std::bit_cast<double>(b));
+    };
+    const dyadic here = valueOf(candidateBits);
+    // The even one of two neighbours takes the midpoint; infinity counts as even.
+    const bool even = candidateBits == infinityBits || (here.significand & 1) == 0;
+    if (candidateBits != infinityBits) {
+        const dyadic upper = midpoint(here, valueOf(candidateBits + 1));
+        const int order = compare(x, upper.significand, upper.binaryExponent);
+        if (order > 0 || (order == 0 && !even)) return 1;
+    }
+    if (candidateBits != 0) {
+        const dyadic lower = midpoint(valueOf(candidateBits - 1), here);
+        const int order = compare(x, lower.significand, lower.binaryExponent);
+        if (order < 0 || (order == 0 && !even)) return -1;
+    }
+    return 0;
+}
+
+// The double nearest the text's value, halfway cases to even; infinity past the largest
+// double's upper midpoint, zero (signed) for a number without a significant digit.
+inline double nearestDouble(const std::string& text) {
+    const decimalValue x = readDecimal(text);
+    const double sign = x.negative ? -1.0 : 1.0;
+    if (x.digits.empty()) return sign * 0.0;
+    if (x.pointPosition > 310) return sign * std::numeric_limits<double>::infinity();
+    if (x.pointPosition < -330) return sign * 0.0;
+    // A first guess, usually the answer or next to it; the exact comparisons decide, and
+    // a guess that is far off is only slower: the search widens its steps, then halves
+    // them.
+    const std::string shortText =
+        "0." + x.digits.substr(0, 20) + "e" + std::to_string(x.pointPosition);
+    constexpr std::uint64_t infinityBits = 0x7ff0000000000000;
+    std::uint64_t c = std::bit_cast<std::uint64_t>(std::strtod(shortText.c_str(), nullptr));
+    if (c > infinityBits) c = infinityBits;
+    int place = placeAgainst(x, c);
+    // Widen: find bits lo < hi with x above lo's interval and below hi's.
+    std::uint64_t lo = c;
+    std::uint64_t hi = c;
+    for (std::uint64_t step = 1; place != 0;) {
+        if (place > 0) {
+            lo = c;
+            c = infinityBits - c < step ? infinityBits : c + step;
+        } else {
+            hi = c;
+            c = c < step ? 0 : c - step;
+        }
+        step *= 2;
+        const int next = placeAgainst(x, c);
+        if (next == 0) return sign * std::bit_cast<double>(c);
+        if (next != place) {
+            (next > 0 ? lo : hi) = c;
+            break;
+        }
+        place = next;
+    }
+    // Halve: the answer lies strictly between lo and hi.
+    while (place != 0) {
+        c = lo + (hi - lo) / 2;
+        place = placeAgainst(x, c);
+        if (place > 0) lo = c;
+        if (place < 0) hi = c;
+    }
+    return sign * std::bit_cast<double>(c);
 }
 
 // The general number format of value, worked out from its exact digits.
