@@ -2,32 +2,19 @@
 # files made from it for installing: the manual pages and, in Debian's forms, the changelog
 # and the copyright file. Pages and changelog are compressed with gzip -9n (no name, no time).
 
-# The release's entry: "## <version> - <YYYY-MM-DD>" and its "- " lines up to the next "## ".
-# A ";" would split CMake's lists; it stands as a marker until the notes are written. Each
-# note is one line. A change to CHANGELOG.md or LICENSE configures the build again.
+# The release's entry: "## <version> - <YYYY-MM-DD>" and its notes up to the next heading,
+# each note a "- " item whose later lines are indented by two spaces. A change to
+# CHANGELOG.md or LICENSE configures the build again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE)
 file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelogText)
-string(REPLACE ";" "<semicolon>" changelogText "${changelogText}")
-string(REPLACE "\n" ";" changelogLines "${changelogText}")
-set(releaseDate "")
-set(releaseNotes "")
-set(inRelease FALSE)
-foreach(line IN LISTS changelogLines)
-  if(line MATCHES "^## ")
-    set(inRelease FALSE)
-    string(REGEX REPLACE "\\." "\\\\." versionPattern "${PROJECT_VERSION}")
-    if(line MATCHES "^## ${versionPattern} - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
-      set(releaseDate ${CMAKE_MATCH_1})
-      set(inRelease TRUE)
-    endif()
-  elseif(inRelease AND line MATCHES "^- (.*)$")
-    list(APPEND releaseNotes "${CMAKE_MATCH_1}")
-  endif()
-endforeach()
-if(releaseDate STREQUAL "" OR NOT releaseNotes)
+string(REPLACE "." "\\." versionPattern "${PROJECT_VERSION}")
+if(NOT changelogText MATCHES
+   "\n## ${versionPattern} - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\n+(- [^\n]*(\n[- ] [^\n]*)*)")
   message(FATAL_ERROR "CHANGELOG.md has no entry with notes for version ${PROJECT_VERSION}")
 endif()
+set(releaseDate ${CMAKE_MATCH_1})
+set(releaseNotes "${CMAKE_MATCH_2}")
 set(RELEASE_DATE ${releaseDate})
 
 find_program(GZIP_COMMAND gzip REQUIRED)
@@ -52,46 +39,21 @@ foreach(name IN LISTS RELEASE_PAGE_NAMES)
   list(APPEND RELEASE_PAGES_GZ ${compressed})
 endforeach()
 
-# The changelog in Debian's form; its trailer needs the weekday of the release date.
-string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ ${releaseDate})
-math(EXPR year "${CMAKE_MATCH_1}")
-math(EXPR month "${CMAKE_MATCH_2}")
-math(EXPR day "${CMAKE_MATCH_3}")
-set(monthOffsets 0 3 2 5 0 3 5 1 4 6 2 4)
-math(EXPR monthIndex "${month} - 1")
-list(GET monthOffsets ${monthIndex} offset)
-set(y ${year})
-if(month LESS 3)
-  math(EXPR y "${year} - 1")
-endif()
-math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
-set(weekdayNames Sun Mon Tue Wed Thu Fri Sat)
-set(monthNames Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(GET weekdayNames ${weekday} weekdayName)
-list(GET monthNames ${monthIndex} monthName)
-if(day LESS 10)
-  set(day "0${day}")
-endif()
+# The changelog in Debian's form: the notes line by line as "  * " items, their later lines
+# indented under them, and a trailer with the release date as `date` writes it for mail.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${releaseDate}
+                OUTPUT_VARIABLE releaseDateRfc OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+# The same moment in seconds, for the package's file times.
+execute_process(COMMAND date -u -d ${releaseDate} +%s
+                OUTPUT_VARIABLE RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
 set(RELEASE_MAINTAINER "The console programs authors <console-programs@example.org>")
+string(REPLACE "`" "" debianNotes "${releaseNotes}")
+string(REPLACE "\n  " "\n    " debianNotes "${debianNotes}")
+string(REGEX REPLACE "(^|\n)- " "\\1  * " debianNotes "${debianNotes}")
 set(debianChangelog "${PROJECT_NAME} (${PROJECT_VERSION}) unstable; urgency=medium\n\n")
-# Each note a "  * " item, wrapped at 78 columns with its later lines indented under it.
-foreach(note IN LISTS releaseNotes)
-  string(REPLACE "`" "" note "${note}")
-  string(REPLACE "<semicolon>" "\\;" note "${note}")
-  string(REPLACE " " ";" words "${note}")
-  set(line "  *")
-  foreach(word IN LISTS words)
-    string(LENGTH "${line} ${word}" length)
-    if(length GREATER 78)
-      string(APPEND debianChangelog "${line}\n")
-      set(line "   ")
-    endif()
-    string(APPEND line " ${word}")
-  endforeach()
-  string(APPEND debianChangelog "${line}\n")
-endforeach()
-string(APPEND debianChangelog
-       "\n -- ${RELEASE_MAINTAINER}  ${weekdayName}, ${day} ${monthName} ${year} 00:00:00 +0000\n")
+string(APPEND debianChangelog "${debianNotes}\n\n -- ${RELEASE_MAINTAINER}  ${releaseDateRfc}\n")
 file(WRITE ${releaseDir}/doc/changelog "${debianChangelog}")
 add_gzip_output(${releaseDir}/doc/changelog RELEASE_CHANGELOG_GZ)
 

@@ -19,18 +19,16 @@ constexpr int standardOutput = 1;
 // ---------------------------------------------------------------------------
 // outputStream
 
-// The buffer is left uninitialised: only its first used_ bytes are ever read, and each of
-// them is written first. Clearing 8 KB for every stream would cost a write per byte for
-// nothing.
-// cppcheck-suppress uninitMemberVar ; buffer_, see above
 outputStream::outputStream(int fd, bool crlfText)
     : outputStream(fd, consoleSystem::isConsole(fd), crlfText) {}
 
-// cppcheck-suppress uninitMemberVar ; buffer_, see above
 outputStream::outputStream(int fd, bool lineBuffered, bool crlfText)
     : fd_(fd), lineBuffered_(lineBuffered), crlfText_(crlfText) {}
 
-outputStream::~outputStream() { flush(); }
+outputStream::~outputStream() {
+    flush();
+    std::free(buffer_);
+}
 
 void outputStream::write(const char* text, std::size_t length) {
     if (!crlfText_) {
@@ -64,9 +62,18 @@ void outputStream::flush() {
 }
 
 void outputStream::append(const char* text, std::size_t length) {
-    if (length > bufferSize - used_) {
+    if (length == 0) {
+        return;
+    }
+    if (!bufferTried_) {
+        // Left uninitialised: only its first used_ bytes are ever read, each written first.
+        bufferTried_ = true;
+        buffer_ = static_cast<char*>(std::malloc(bufferSize));
+        capacity_ = buffer_ != nullptr ? bufferSize : 0;
+    }
+    if (length > capacity_ - used_) {
         flush();
-        if (length >= bufferSize) {
+        if (length >= capacity_) {
             consoleSystem::writeAll(fd_, text, length);
             return;
         }
@@ -78,16 +85,31 @@ void outputStream::append(const char* text, std::size_t length) {
 // ---------------------------------------------------------------------------
 // inputStream
 
-// The inline line and the chunk are left uninitialised: only the bytes below lineLength_
+// The inline line and the chunks are left uninitialised: only the bytes below lineLength_
 // and chunkLength_ are read, each written first. Clearing the 64 KB chunk would touch
 // sixteen pages at every start, most of which a short input never reaches.
-// cppcheck-suppress uninitMemberVar ; inlineLine_ and chunk_, see above
+// cppcheck-suppress uninitMemberVar ; inlineLine_ and inlineChunk_, see above
 inputStream::inputStream(int fd, outputStream* tied, bool crlfText)
     : fd_(fd), tied_(tied), crlfText_(crlfText), line_(inlineLine_) {}
 
 inputStream::~inputStream() {
     if (line_ != inlineLine_) {
         std::free(line_);
+    }
+    if (chunk_ != inlineChunk_) {
+        std::free(chunk_);
+    }
+}
+
+// Allocates the chunk at the first call.
+void inputStream::haveChunk() {
+    if (chunk_ == nullptr) {
+        chunk_ = static_cast<char*>(std::malloc(chunkSize));
+        chunkCapacity_ = chunkSize;
+        if (chunk_ == nullptr) {
+            chunk_ = inlineChunk_;
+            chunkCapacity_ = sizeof inlineChunk_;
+        }
     }
 }
 
@@ -269,8 +291,10 @@ bool inputStream::readIntoLine() {
     if (tied_ != nullptr) {
         tied_->flush();
     }
+    haveChunk();
+    // No more than the chunk holds: what follows the line end is kept there.
     char* start = line_ + lineLength_;
-    std::size_t length = consoleSystem::readSome(fd_, start, chunkSize);
+    std::size_t length = consoleSystem::readSome(fd_, start, chunkCapacity_);
     if (crlfText_) {
         const void* mark = std::memchr(start, textMode::endOfFileMark, length);
         if (mark != nullptr) {
@@ -340,7 +364,8 @@ bool inputStream::readChunk() {
     if (tied_ != nullptr) {
         tied_->flush();
     }
-    chunkLength_ = consoleSystem::readSome(fd_, chunk_, chunkSize);
+    haveChunk();
+    chunkLength_ = consoleSystem::readSome(fd_, chunk_, chunkCapacity_);
     if (crlfText_) {
         const void* mark = std::memchr(chunk_, textMode::endOfFileMark, chunkLength_);
         if (mark != nullptr) {

@@ -48,7 +48,13 @@ private:
     bool lineBuffered_;
     bool crlfText_;
     std::size_t used_ = 0;
-    char buffer_[bufferSize];
+    // Allocated at the first write, so that a stream costs no static storage: the
+    // program's streams are statics, and what a program holds before main is what a
+    // memory limit must leave room for. Without memory for it, every write goes straight
+    // to the descriptor (capacity 0).
+    char* buffer_ = nullptr;
+    std::size_t capacity_ = 0;
+    bool bufferTried_ = false;
 };
 
 // An input stream over a file descriptor, taken a whole line at a time into a line
@@ -138,9 +144,15 @@ private:
     std::size_t linePos_ = 0;
     char inlineLine_[inlineLineSize];
 
+    void haveChunk();
+
     std::size_t chunkLength_ = 0;
     std::size_t chunkPos_ = 0;
-    char chunk_[chunkSize];
+    // Allocated at the first read, as the output stream's buffer is; without memory for
+    // it, the small inline chunk serves, and each read asks for that much.
+    char* chunk_ = nullptr;
+    std::size_t chunkCapacity_ = 0;
+    char inlineChunk_[inlineLineSize];
 };
 
 // The program's standard output and standard input streams. Standard output is

@@ -5,8 +5,13 @@
 # build directory given.
 #
 # usage: scripts/wholerun.sh [-r ROUNDS] BUILD-DIR...     e.g. scripts/wholerun.sh build/release build/static
-# The C programs are built with the default cc into a temporary folder. Runs are pinned to the
-# last CPU this shell may use; the programs and their references alternate in one process.
+# The C references are built with the default cc, -O2 and the protections of the build they
+# are compared with (its hardeningFlags.txt, which the configure writes), into a temporary
+# folder. Each program is timed as a copy in that folder beside its reference's copy: a file
+# just written by the linker runs about 1% slower than the same bytes copied (as an install
+# copies them), whichever program it is, and the two must not differ in that. Runs are pinned
+# to the last CPU this shell may use; the programs and their references alternate in one
+# process.
 set -euo pipefail
 
 rounds=1000
@@ -47,7 +52,9 @@ print('    fwrite(out, 1, sizeof out - 1, stdout);')
 print('    return %s;' % sys.argv[2])
 print('}')
 PY
-  cc -O2 -o "$work/$name-ref" "$work/$name-ref.c"
+  # shellcheck disable=SC2086 # the flags are a list of words
+  cc -O2 $referenceFlags -o "$work/$name-ref.linked" "$work/$name-ref.c"
+  cp "$work/$name-ref.linked" "$work/$name-ref"
 }
 
 # System calls of one run, counted over the whole process (strace -f, one line per call).
@@ -67,13 +74,19 @@ echo "Whole run on a fixed input from a pipe, output to /dev/null, pinned to CPU
 echo "median of $rounds alternating runs each; ratio = median of the per-round ratios."
 echo
 for build in "$@"; do
+  [ -f "$build/hardeningFlags.txt" ] ||
+    { echo "$build/hardeningFlags.txt is missing: configure $build again" >&2; exit 1; }
+  referenceFlags=$(cat "$build/hardeningFlags.txt")
   echo "### \`$build\`"
+  echo
+  echo "C reference: \`cc -O2 $referenceFlags\`"
   echo
   echo "| program | ratio to C | program | C reference | size (bytes) | shared libraries | system calls (C) |"
   echo "|---|---|---|---|---|---|---|"
   for entry in "${programs[@]}"; do
     IFS='|' read -r name input reads <<<"$entry"
-    binary="$build/programs/$name"
+    binary="$work/$name"
+    cp "$build/programs/$name" "$binary"
     printf "$input" >"$work/$name.in"
     status=0
     "$binary" <"$work/$name.in" >"$work/$name.out" 2>/dev/null || status=$?

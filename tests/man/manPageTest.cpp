@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -19,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include "items/item.h"
 #include "support/cases.h"
 #include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
@@ -335,31 +333,39 @@ std::optional<std::string> readFile(const std::string& path) {
 struct programRun {
     std::string input;
     std::vector<std::pair<std::string, std::string>> environment;
+    // When not 0: this allocation of the process and every later one fail, through the
+    // preloaded failing allocator.
+    unsigned long failingFrom = 0;
+    leakCheck leaks = leakCheck::on;
 };
 
-// Whether the run loads the failing allocator into the program, which reaches only a
-// program started directly.
-bool preloads(const programRun& run) {
-    return std::any_of(run.environment.begin(), run.environment.end(),
-                       [](const auto& variable) { return variable.first == "LD_PRELOAD"; });
+// What a run made, and how many allocations were made to fail in it.
+struct runOutcome {
+    runResult result;
+    unsigned long failed = 0;
+};
+
+// Runs the page's program; nothing for a run with failing allocations where the preloaded
+// allocator cannot reach the program.
+std::optional<runOutcome> runOf(const std::string& program, const programRun& run) {
+    runOptions options;
+    options.environment = run.environment;
+    if (run.failingFrom == 0) {
+        return runOutcome{runProgram(program, run.input, options), 0};
+    }
+    if (!programsRunDirectly()) {
+        return std::nullopt;
+    }
+    preloadedAllocator failing(failingFrom{run.failingFrom}, run.leaks);
+    failing.addTo(options);
+    runResult r = runProgram(program, run.input, options);
+    return runOutcome{r, failing.report().failed};
 }
 
-// The environment under which the `occurrence`-th non-throwing new of `size` bytes fails
-// (the item programs' allocations), with the sanitizer's options for the run.
-std::vector<std::pair<std::string, std::string>> failingNew(std::size_t size, int occurrence,
-                                                            const char* sanitizerOptions) {
-    return {{"LD_PRELOAD", FAILALLOC_PATH},
-            {"FAIL_NEW_SIZE", std::to_string(size)},
-            {"FAIL_NEW_OCCURRENCE", std::to_string(occurrence)},
-            {"ASAN_OPTIONS", sanitizerOptions}};
-}
-
-// One way a program ends: its status and a run that ends so. With `failingSize` every
-// malloc and realloc of at least that many bytes fails as well.
+// One way a program ends: its status and a run that ends so.
 struct programEnd {
     int status;
     programRun run;
-    std::size_t failingSize = 0;
 };
 
 // Which read of its program an example number of a page is meant for.
@@ -379,14 +385,10 @@ void PrintTo(const pageCase& row, std::ostream* os) { *os << row.name; }
 std::string pagePath(const pageCase& row) { return std::string(PAGE_DIR) + "/" + row.name + ".1"; }
 
 // textitems leaks its three items by design: no leak detection for its runs under the
-// sanitizer. Its error line needs memory to run out: its first text copy fails.
+// sanitizer. Its error line needs memory to run out, and so does itemlife's status 1.
 const programRun textitemsNormally{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}};
-const programRun textitemsOutOfMemory{"", failingNew(std::strlen("This is item A") + 1, 1,
-                                                     "detect_leaks=0:verify_asan_link_order=0")};
-
-// itemlife's first item cannot be made.
-const programRun itemlifeOutOfMemory{
-    "", failingNew(sizeof(item), 1, "detect_leaks=1:verify_asan_link_order=0")};
+const programRun textitemsOutOfMemory{"", {}, 1, leakCheck::off};
+const programRun itemlifeOutOfMemory{"", {}, 1};
 
 // The lines of a text, blank ones left out.
 std::vector<std::string> linesIn(const std::string& text) {
@@ -439,7 +441,7 @@ const std::vector<pageCase>& pages() {
          {firstNumberPrompt, secondNumberPrompt, numconvEntryLabel, numconvDoubleLabel, numconvLongLabel},
          {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}},
          // A word of 100,000 bytes needs more memory than is left.
-         {{0, {"1 2\n", {}}}, {1, {std::string(100000, '7') + "\n5\n", {}}, 4096}},
+         {{0, {"1 2\n", {}}}, {1, {std::string(100000, '7') + "\n5\n", {}, 1}}},
          {{"12e", readBy::floating}, {"0x1A", readBy::floating}, {"1,5", readBy::floating}, {"99999999999", readBy::integer},
           {"1.5e3", readBy::integer}, {"0.000001", readBy::floating}, {"-2147483649", readBy::integer}}},
         {"yesno", "yesno", {yesnoPrompt}, {{"y\n", {}}}, {{1, {"y\n", {}}}, {0, {"n\n", {}}}}, {}},
@@ -482,15 +484,13 @@ TEST_P(ManPage, QuotesOnlyTheProgramsOwnTexts) {
 
     std::string output;
     for (const programRun& run : GetParam().runs) {
-        if (preloads(run) && !programsRunDirectly()) {
+        std::optional<runOutcome> ran = runOf(GetParam().program, run);
+        if (!ran) {
             GTEST_SKIP() << notRunDirectly;
         }
-        runOptions options;
-        options.environment = run.environment;
-        runResult r = runProgram(GetParam().program, run.input, options);
-        ASSERT_EQ(r.termSignal, 0);
-        ASSERT_FALSE(r.timedOut);
-        output += r.output;
+        ASSERT_EQ(ran->result.termSignal, 0);
+        ASSERT_FALSE(ran->result.timedOut);
+        output += ran->result.output;
         output += '\n';
     }
     for (const std::string& text : found.items) {
@@ -511,20 +511,14 @@ TEST_P(ManPage, NamesExactlyTheStatusesTheProgramEndsWith) {
     EXPECT_EQ(named, ends) << "the statuses the page names, against those its program ends with";
 
     for (const programEnd& end : GetParam().ends) {
-        if ((preloads(end.run) || end.failingSize != 0) && !programsRunDirectly()) {
+        std::optional<runOutcome> ran = runOf(GetParam().program, end.run);
+        if (!ran) {
             continue;  // the statuses named are checked all the same
         }
-        runOptions options;
-        options.environment = end.run.environment;
-        failedAllocations failing(FAILALLOC_PATH, end.failingSize);
-        if (end.failingSize != 0) {
-            failing.addTo(options);
-        }
-        runResult r = runProgram(GetParam().program, end.run.input, options);
-        EXPECT_TRUE(r.exitedWith(end.status))
-            << describeEnd(r) << " on input " << shown(end.run.input);
-        if (end.failingSize != 0) {
-            EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
+        EXPECT_TRUE(ran->result.exitedWith(end.status))
+            << describeEnd(ran->result) << " on input " << shown(end.run.input);
+        if (end.run.failingFrom != 0) {
+            EXPECT_GT(ran->failed, 0u) << "no allocation was made to fail";
         }
     }
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -33,7 +32,6 @@ struct programRow {
     std::string closedInputOutput;
     int closedInputStatus;
     std::vector<std::pair<std::string, std::string>> environment;
-    bool preloaded = false;  // the environment preloads the failing allocator
 };
 
 void PrintTo(const programRow& row, std::ostream* os) {
@@ -59,13 +57,11 @@ struct conditionRow {
 void PrintTo(const conditionRow& row, std::ostream* os) { *os << row.name; }
 
 // textitems leaks its three items by design: no leak detection for its runs under the
-// sanitizer. The preloaded allocator comes before the sanitizer's runtime, which it
-// forwards to.
-const std::pair<std::string, std::string> textitemsSanitizer = {
-    "ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:verify_asan_link_order=0"};
+// sanitizer.
+const std::pair<std::string, std::string> textitemsSanitizer = {"ASAN_OPTIONS",
+                                                                "detect_leaks=0:abort_on_error=1"};
 
 std::vector<programRow> programRows() {
-    const std::string firstCopySize = std::to_string(std::strlen("This is item A") + 1);
     // Tables of cases stay one row a line, as written: the formatter would pack several
     // rows on a line or spread one row over many.
     // clang-format off
@@ -78,20 +74,6 @@ std::vector<programRow> programRows() {
          numconvOutput("", "0", "", "0"), 0, {}},
         {"TextitemsNoInput", "textitems", "", textitemsLines, 0, textitemsLines, 0, {textitemsSanitizer}},
         {"TextitemsInputIgnored", "textitems", "a\nb\n", textitemsLines, 0, textitemsLines, 0, {textitemsSanitizer}},
-        // The text copy for the first item cannot be made: the error line and status 1,
-        // whether or not it can be written.
-        {"TextitemsOutOfMemory",
-         "textitems",
-         "",
-         textitemsErrorLine,
-         1,
-         textitemsErrorLine,
-         1,
-         {textitemsSanitizer,
-          {"LD_PRELOAD", FAILALLOC_PATH},
-          {"FAIL_NEW_SIZE", firstCopySize},
-          {"FAIL_NEW_OCCURRENCE", "1"}},
-         true},
         {"ItemlifeNoInput", "itemlife", "", itemlifeText, 0, itemlifeText, 0, {}},
         {"ItemlifeInputIgnored", "itemlife", "y\n42\n", itemlifeText, 0, itemlifeText, 0, {}},
         // More input than a pipe holds, never read: the test's writes meet a pipe whose
@@ -119,9 +101,6 @@ class ProgramConditions : public ::testing::TestWithParam<std::tuple<programRow,
 TEST_P(ProgramConditions, OutputAndStatus) {
     const programRow& row = std::get<0>(GetParam());
     const condition what = std::get<1>(GetParam()).what;
-    if (row.preloaded && !programsRunDirectly()) {
-        GTEST_SKIP() << notRunDirectly;
-    }
     runOptions options;
     options.environment = row.environment;
     std::string expectedOutput = row.output;

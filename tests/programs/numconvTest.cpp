@@ -12,7 +12,7 @@
 #include "support/lineEnds.h"
 #include "support/numberTexts.h"
 #include "support/posix/dialogue.h"
-#include "support/posix/failedAllocations.h"
+#include "support/posix/memoryLimits.h"
 #include "support/posix/runner.h"
 #include "support/programTexts.h"
 
@@ -245,47 +245,6 @@ INSTANTIATE_TEST_SUITE_P(Pipe, NumconvDialogue, ::testing::ValuesIn(on(consoles:
                          caseName());
 INSTANTIATE_TEST_SUITE_P(Echo, NumconvDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
-
-// The line buffer cannot grow: a long line comes in parts, and no byte is lost or
-// doubled where one part ends and the next begins. The two words are echoed byte for
-// byte; the blanks between them move the second across every place where a part can end.
-// (Blanks at the start of a line are passed over before the line is stored, so they would
-// not make it long.)
-TEST(NumconvOutOfMemory, LineInPartsLosesNoByteOfItsWords) {
-    if (!programsRunDirectly()) {
-        GTEST_SKIP() << notRunDirectly;
-    }
-    const std::string first = "1.0123456789012345678901234567890123456789";
-    const std::string second = "-98765432109876543210987654321";  // 507048783 modulo 2^32
-    for (std::size_t blanks = 200; blanks < 560; blanks += 7) {
-        failedAllocations failing(FAILALLOC_PATH, 512);
-        runOptions options;
-        failing.addTo(options);
-        runResult r =
-            runProgram("numconv", first + std::string(blanks, ' ') + second + "\n", options);
-        EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r) << " after " << blanks << " blanks";
-        EXPECT_TRUE(sameBytes(r.output,
-                              expectedText(numconvOutput(first, "1.012346", second, "507048783"))))
-            << "after " << blanks << " blanks";
-        EXPECT_GT(failing.failures(), 0)
-            << "no allocation was made to fail, after " << blanks << " blanks";
-    }
-}
-
-// No memory for a word: the program writes nothing more after the prompt and ends with
-// status 1, rather than echo an empty word and report success.
-TEST(NumconvOutOfMemory, NoMemoryForTheWordEndsWithStatus1) {
-    if (!programsRunDirectly()) {
-        GTEST_SKIP() << notRunDirectly;
-    }
-    failedAllocations failing(FAILALLOC_PATH, 4096);
-    runOptions options;
-    failing.addTo(options);
-    runResult r = runProgram("numconv", std::string(100000, '7') + "\n5\n", options);
-    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(firstNumberPrompt)));
-    EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
-}
 
 TEST(NumconvOutOfMemory, WordLargerThanTheAddressSpaceEndsWithStatus1) {
     if (const char* why = whyNoAddressLimit()) {

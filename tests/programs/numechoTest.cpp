@@ -12,7 +12,7 @@
 #include "support/lineEnds.h"
 #include "support/numberTexts.h"
 #include "support/posix/dialogue.h"
-#include "support/posix/failedAllocations.h"
+#include "support/posix/memoryLimits.h"
 #include "support/posix/runner.h"
 #include "support/programTexts.h"
 

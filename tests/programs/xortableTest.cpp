@@ -10,7 +10,6 @@
 #include "support/cases.h"
 #include "support/lineEnds.h"
 #include "support/posix/dialogue.h"
-#include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
 #include "support/programTexts.h"
 
@@ -217,21 +216,6 @@ TEST(Xortable, EachSingleBitAgainstAllOnes) {
                                             v, 65535, static_cast<std::uint16_t>(v ^ 65535u)))))
             << "bit " << bit;
     }
-}
-
-// The line buffer cannot grow: a number longer than the buffer comes in parts and is
-// still read as one number, and the one after it too.
-TEST(XortableOutOfMemory, NumberLongerThanTheBufferWhoseGrowthFails) {
-    if (!programsRunDirectly()) {
-        GTEST_SKIP() << notRunDirectly;
-    }
-    failedAllocations failing(FAILALLOC_PATH, 512);
-    runOptions options;
-    failing.addTo(options);
-    runResult r = runProgram("xortable", std::string(300000, '0') + "65537 2\n", options);
-    EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(xortableOutput(1, 2, 3))));
-    EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail";
 }
 
 }  // namespace

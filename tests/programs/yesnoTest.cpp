@@ -9,7 +9,6 @@
 #include "support/cases.h"
 #include "support/lineEnds.h"
 #include "support/posix/dialogue.h"
-#include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
 #include "support/programTexts.h"
 
@@ -110,23 +109,5 @@ INSTANTIATE_TEST_SUITE_P(Consoles, YesnoDialogue,
                          ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
 INSTANTIATE_TEST_SUITE_P(Echo, YesnoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
-
-// The line buffer cannot grow: a long answer line comes in parts, and the answer at its
-// start still decides. (Blanks at the start of a line are passed over before the line is
-// stored, so the length must come from the answer itself.)
-TEST(YesnoOutOfMemory, LongLineWhoseGrowthFailsStillGivesTheAnswer) {
-    if (!programsRunDirectly()) {
-        GTEST_SKIP() << notRunDirectly;
-    }
-    for (const auto& [answer, status] : {std::pair{'y', 1}, std::pair{'N', 0}}) {
-        failedAllocations failing(FAILALLOC_PATH, 512);
-        runOptions options;
-        failing.addTo(options);
-        runResult r = runProgram("yesno", "  " + std::string(100000, answer) + "\n", options);
-        EXPECT_TRUE(r.exitedWith(status)) << describeEnd(r) << " answering " << answer;
-        EXPECT_TRUE(sameBytes(r.output, expectedText(yesnoPrompt)));
-        EXPECT_GT(failing.failures(), 0) << "no allocation was made to fail, answering " << answer;
-    }
-}
 
 }  // namespace

@@ -1,27 +1,96 @@
 #ifndef TESTS_SUPPORT_POSIX_FAILEDALLOCATIONS_H
 #define TESTS_SUPPORT_POSIX_FAILEDALLOCATIONS_H
 
-// Runs a program with the failing allocator preloaded so that its large malloc and
-// realloc calls fail, and tells afterwards how many did, so that a test can show that
-// the failure it is about happened at all.
+// Runs a program with the failing allocator (tests/support/preload) preloaded, and tells
+// afterwards which allocations the run made and how many were made to fail. The one
+// place that builds the environment for it: every test that preloads the allocator
+// goes through preloadedAllocator. A test binary that uses it is declared with the
+// PRELOAD option, which gives it the allocator's path and the `preload` label.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/posix/runner.h"
 
 namespace testing_support {
 
-class failedAllocations {
+// Whether the sanitizer's leak check stays on for the run; off for a program that keeps
+// its blocks to the end by design.
+enum class leakCheck { on, off };
+
+// What a run with the allocator preloaded made.
+struct allocationReport {
+    bool written = false;            // false: the run ended before it could report
+    unsigned long calls = 0;         // allocations asked for, from the process's first
+    unsigned long failed = 0;        // of them made to fail
+    std::vector<std::size_t> sizes;  // the size each asked for, in order
+};
+
+// The allocations that fail, counted from the first of the process (1 is the first).
+struct failingFrom {
+    unsigned long first;  // this one and every later one
+};
+
+class preloadedAllocator {
 public:
-    // Every malloc and realloc of at least `minSize` bytes fails, from the `from`-th
-    // such call on. `library` is the preloaded allocator's path.
-    failedAllocations(const char* library, std::size_t minSize, unsigned from = 1)
-        : library_(library), minSize_(minSize), from_(from) {
+    // Nothing fails; the run only reports what it allocated.
+    explicit preloadedAllocator(leakCheck leaks = leakCheck::on) : preloadedAllocator("", leaks) {}
+    // The `first`-th allocation of the process and every later one fail.
+    explicit preloadedAllocator(failingFrom from, leakCheck leaks = leakCheck::on)
+        : preloadedAllocator(std::to_string(from.first) + "-", leaks) {}
+    // Exactly the allocations at these positions fail.
+    explicit preloadedAllocator(const std::vector<unsigned long>& positions,
+                                leakCheck leaks = leakCheck::on)
+        : preloadedAllocator(joined(positions), leaks) {}
+
+    virtual ~preloadedAllocator() {
+        if (!report_.empty()) {
+            ::unlink(report_.c_str());
+        }
+    }
+    preloadedAllocator(const preloadedAllocator&) = delete;
+    preloadedAllocator& operator=(const preloadedAllocator&) = delete;
+
+    // Adds the allocator, the choice, the report file and the sanitizer's options.
+    void addTo(runOptions& options) const {
+        options.environment.push_back({"LD_PRELOAD", FAILALLOC_PATH});
+        if (!choice_.empty()) {
+            options.environment.push_back({"FAIL_ALLOC", choice_});
+        }
+        options.environment.push_back({"FAIL_ALLOC_REPORT", report_});
+        // Under the sanitizer the preloaded allocator comes before its runtime, which it
+        // forwards to; the runtime would otherwise refuse to start.
+        options.environment.push_back(
+            {"ASAN_OPTIONS",
+             std::string(leaks_ == leakCheck::on ? "detect_leaks=1" : "detect_leaks=0") +
+                 ":abort_on_error=1:verify_asan_link_order=0"});
+    }
+
+    // What the last run reported.
+    allocationReport report() const {
+        allocationReport r;
+        std::ifstream in(report_);
+        if (!(in >> r.calls >> r.failed)) {
+            return {};
+        }
+        r.written = true;
+        std::size_t size = 0;
+        while (in >> size) {
+            r.sizes.push_back(size);
+        }
+        return r;
+    }
+
+private:
+    preloadedAllocator(std::string choice, leakCheck leaks)
+        : choice_(std::move(choice)), leaks_(leaks) {
         const char* folder = std::getenv("TMPDIR");
         std::string pattern =
             std::string(folder != nullptr ? folder : "/tmp") + "/failedAllocationsXXXXXX";
@@ -31,62 +100,33 @@ public:
             report_ = pattern;
         }
     }
-    virtual ~failedAllocations() {
-        if (!report_.empty()) {
-            ::unlink(report_.c_str());
-        }
-    }
-    failedAllocations(const failedAllocations&) = delete;
-    failedAllocations& operator=(const failedAllocations&) = delete;
 
-    void addTo(runOptions& options) const {
-        options.environment.push_back({"LD_PRELOAD", library_});
-        options.environment.push_back({"FAIL_ALLOC_MIN_SIZE", std::to_string(minSize_)});
-        options.environment.push_back({"FAIL_ALLOC_FROM", std::to_string(from_)});
-        options.environment.push_back({"FAIL_ALLOC_REPORT", report_});
-        // Under the sanitizer the preloaded allocator comes before its runtime, which
-        // it forwards to.
-        options.environment.push_back(
-            {"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0"});
+    static std::string joined(const std::vector<unsigned long>& positions) {
+        std::string text;
+        for (unsigned long p : positions) {
+            if (!text.empty()) {
+                text += ',';
+            }
+            text += std::to_string(p);
+        }
+        return text;
     }
 
-    // How many calls the last run had fail; -1 when it wrote no report.
-    long failures() const {
-        int fd = ::open(report_.c_str(), O_RDONLY);
-        if (fd < 0) {
-            return -1;
-        }
-        char text[24];
-        ssize_t n = ::read(fd, text, sizeof text - 1);
-        ::close(fd);
-        if (n <= 0) {
-            return -1;
-        }
-        text[n] = '\0';
-        return std::strtol(text, nullptr, 10);
-    }
-
-private:
-    std::string library_;
-    std::size_t minSize_;
-    unsigned from_;
+    std::string choice_;
+    leakCheck leaks_;
     std::string report_;
 };
 
-// Why a row with an address-space limit cannot run here, or nullptr when it can.
-inline const char* whyNoAddressLimit() {
-    if (!programsRunDirectly()) {
-        return notRunDirectly;
-    }
-#ifdef CONSOLE_TEST_SANITIZED
-    return "the sanitizer's runtime reserves far more address space than the limit leaves";
-#else
-    return nullptr;
-#endif
+// Runs `program` on `input` with the allocator preloaded and nothing failing, and returns
+// what it allocated: the run that a table of failing allocations is laid over.
+inline allocationReport allocationsOf(const std::string& program, const std::string& input,
+                                      leakCheck leaks = leakCheck::on) {
+    preloadedAllocator counting(leaks);
+    runOptions options;
+    counting.addTo(options);
+    runResult r = runProgram(program, input, options);
+    return r.endedNormally() ? counting.report() : allocationReport{};
 }
-
-// An address-space limit under which a program starts and has a few megabytes to spare.
-inline constexpr std::size_t smallAddressSpace = std::size_t{12000} * 1024;
 
 }  // namespace testing_support
 

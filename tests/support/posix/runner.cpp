@@ -43,10 +43,10 @@ void ignoreBrokenPipes() {
 }
 
 // In the child: a clean signal state (the test process ignores SIGPIPE, and an ignored
-// signal would stay ignored across exec), the environment, the limit, then the command.
+// signal would stay ignored across exec), the environment, the limits, then the command.
 [[noreturn]] void execCommand(const std::vector<std::string>& command,
                               const std::vector<std::pair<std::string, std::string>>& environment,
-                              std::size_t addressSpaceLimit) {
+                              std::size_t addressSpaceLimit, std::size_t dataLimit = 0) {
     for (int s = 1; s < NSIG; ++s) {
         // Fails for the signals that cannot be caught, which are at their default anyway.
         (void)std::signal(s, SIG_DFL);
@@ -57,9 +57,10 @@ void ignoreBrokenPipes() {
     for (const auto& [name, value] : environment) {
         setenv(name.c_str(), value.c_str(), 1);
     }
-    if (addressSpaceLimit != 0) {
-        rlimit limit{addressSpaceLimit, addressSpaceLimit};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) {
+    for (const auto& [resource, bytes] :
+         {std::pair{RLIMIT_AS, addressSpaceLimit}, std::pair{RLIMIT_DATA, dataLimit}}) {
+        rlimit limit{bytes, bytes};
+        if (bytes != 0 && setrlimit(resource, &limit) != 0) {
             _exit(126);
         }
     }
@@ -236,7 +237,7 @@ runResult runCommand(const std::vector<std::string>& command, const std::string&
         }
         std::vector<std::string> full = command;
         full.insert(full.end(), options.arguments.begin(), options.arguments.end());
-        execCommand(full, options.environment, options.addressSpaceLimit);
+        execCommand(full, options.environment, options.addressSpaceLimit, options.dataLimit);
     }
 
     if (inPipe[0] >= 0) {

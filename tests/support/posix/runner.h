@@ -75,6 +75,7 @@ struct runOptions {
     std::vector<std::string> arguments;                            // after the program name
     std::vector<std::pair<std::string, std::string>> environment;  // added to the parent's
     std::size_t addressSpaceLimit = 0;                             // bytes; 0 for none
+    std::size_t dataLimit = 0;  // bytes of data, heap and private mappings; 0 for none
     milliseconds timeout = hangLimit;
 };
 

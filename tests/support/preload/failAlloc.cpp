@@ -1,21 +1,24 @@
 // A test-only shared library, preloaded into a program, that makes chosen allocations
-// fail, to drive a program's out-of-memory paths from outside.
+// fail, to drive the program's out-of-memory paths from outside.
 //
-// Non-throwing new, by size: `new (std::nothrow) T` or `new (std::nothrow) T[]`
-//   FAIL_NEW_SIZE        the size in bytes of the allocation to fail
-//   FAIL_NEW_OCCURRENCE  which allocation of that size fails, counting from 1
-// A program that carries its own C++ runtime cannot have its operator new replaced from
-// outside; its allocations are then seen, and counted by the same size, at the malloc
-// that its operator new calls.
-// malloc and realloc, by order among the large ones:
-//   FAIL_ALLOC_MIN_SIZE  only calls asking for at least this many bytes are counted
-//   FAIL_ALLOC_FROM      the first counted call that fails, counting from 1
-//   FAIL_ALLOC_TIMES     how many counted calls fail from there on; 0 or unset: all
-//   FAIL_ALLOC_REPORT    a file that gets, at exit, how many malloc and realloc calls
-//                        were made to fail, so a test can tell that the failure it
-//                        asked for did happen
-// Without a selection every call goes on to the allocator that the library hides.
-// Selecting by size keeps unrelated start-up allocations from shifting the count.
+// The allocations are the calls of malloc, calloc and realloc, counted together from the
+// very first one the process makes (the loader's, the C library's and the C++ runtime's
+// start-up included), so that allocation 1 is the first of the process.
+//   FAIL_ALLOC         which fail: positions separated by commas, each "n" (the n-th
+//                      allocation) or "n-" (the n-th and every later one). Unset: none
+//                      fails, the calls are only counted.
+//   FAIL_ALLOC_REPORT  a file that gets, at exit, the number of allocations the process
+//                      asked for and how many were made to fail, on one line, then the
+//                      size asked for by each (of the first maxSizes), one a line: a
+//                      test finds there which allocations a run makes, and can tell that
+//                      the failure it asked for did happen.
+//
+// The item programs' non-throwing new calls malloc, so it is counted there; nothing here
+// replaces it. The choice is read from the process's
+// initial environment (/proc/self/environ) at the first call, which can come before the
+// C library has set up its own view of the environment: no hook on the program's start
+// is needed. Plain statics and no locks: the programs under test have one thread, and
+// nothing here allocates.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,74 +26,163 @@
 
 #include <charconv>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace {
 
-using nothrowNew = void* (*)(std::size_t, const std::nothrow_t&) noexcept;
 using mallocFunction = void* (*)(std::size_t);
+using callocFunction = void* (*)(std::size_t, std::size_t);
 using reallocFunction = void* (*)(void*, std::size_t);
 using freeFunction = void (*)(void*);
 
-bool readNumber(const char* name, unsigned long& value) {
-    const char* text = std::getenv(name);
-    if (text == nullptr) {
-        return false;
+constexpr const char choiceName[] = "FAIL_ALLOC=";
+constexpr const char reportName[] = "FAIL_ALLOC_REPORT=";
+
+// Appends `value` and `after` to the report's text, writing out what is collected when
+// the buffer is nearly full.
+void putNumber(int fd, char* text, std::size_t& used, std::size_t capacity, unsigned long value,
+               char after) {
+    if (capacity - used < 24) {
+        ssize_t written = ::write(fd, text, used);
+        (void)written;
+        used = 0;
     }
-    const char* end = text + std::strlen(text);
-    auto [stop, error] = std::from_chars(text, end, value);
-    return error == std::errc() && stop == end;
+    auto [end, error] = std::to_chars(text + used, text + capacity - 1, value);
+    if (error == std::errc()) {
+        *end++ = after;
+        used = static_cast<std::size_t>(end - text);
+    }
 }
 
-// The choice, read from the environment when the program's main routine starts; calls
-// made before that (by the loader, a sanitizer's start-up, or the start-up of a C++
-// runtime linked into the program, such as its emergency exception pool) go through
-// unchanged, so that only the program's own allocations are counted. Plain
-// statics and no locks: the programs under test have one thread, nothing here allocates.
+struct position {
+    unsigned long first = 0;
+    bool onwards = false;  // every later allocation fails too
+};
+
 struct selection {
-    bool newActive = false;
-    unsigned long newSize = 0;
-    unsigned long newOccurrence = 0;
-    unsigned long newSeen = 0;
-    bool allocActive = false;
-    unsigned long allocMinSize = 0;
-    unsigned long allocFrom = 0;
-    unsigned long allocTimes = 0;
-    unsigned long allocSeen = 0;
-    unsigned long allocFailed = 0;
+    bool read = false;
+    position positions[32];
+    std::size_t count = 0;
+    unsigned long calls = 0;
+    unsigned long failed = 0;
+    static constexpr std::size_t maxSizes = 4096;
+    std::size_t sizes[maxSizes] = {};
+    char reportPath[4096] = {};
 
-    void read() {
-        newActive = readNumber("FAIL_NEW_SIZE", newSize) &&
-                    readNumber("FAIL_NEW_OCCURRENCE", newOccurrence);
-        allocActive = readNumber("FAIL_ALLOC_MIN_SIZE", allocMinSize) &&
-                      readNumber("FAIL_ALLOC_FROM", allocFrom);
-        if (!readNumber("FAIL_ALLOC_TIMES", allocTimes)) {
-            allocTimes = 0;
+    // "n" or "n-" items separated by commas; a malformed choice fails every allocation,
+    // so that a mistyped test cannot pass by failing nothing.
+    void takeChoice(const char* text, const char* end) {
+        while (text < end && count < sizeof positions / sizeof positions[0]) {
+            position& p = positions[count++];
+            auto [stop, error] = std::from_chars(text, end, p.first);
+            if (error != std::errc() || p.first == 0) {
+                positions[0] = position{1, true};
+                count = 1;
+                return;
+            }
+            text = stop;
+            if (text < end && *text == '-') {
+                p.onwards = true;
+                ++text;
+            }
+            if (text < end && *text == ',') {
+                ++text;
+            }
         }
     }
 
-    bool newFailsNow(std::size_t requested) {
-        if (!newActive || requested != newSize) {
-            return false;
+    // Takes one "NAME=value" entry of the environment.
+    void take(const char* entry, std::size_t length) {
+        const char* end = entry + length;
+        if (length >= sizeof choiceName - 1 &&
+            std::memcmp(entry, choiceName, sizeof choiceName - 1) == 0) {
+            takeChoice(entry + sizeof choiceName - 1, end);
+        } else if (length > sizeof reportName - 1 &&
+                   std::memcmp(entry, reportName, sizeof reportName - 1) == 0) {
+            std::size_t size = length - (sizeof reportName - 1);
+            if (size < sizeof reportPath) {
+                std::memcpy(reportPath, entry + sizeof reportName - 1, size);
+                reportPath[size] = '\0';
+            }
         }
-        return ++newSeen == newOccurrence;
     }
 
-    bool allocFailsNow(std::size_t requested) {
-        if (!allocActive || requested < allocMinSize) {
-            return false;
+    // Reads the initial environment, whose entries end in a zero byte, a piece at a time;
+    // only an entry's first bytes are kept, which is as much as either name needs.
+    void readEnvironment() {
+        read = true;
+        int fd = ::open("/proc/self/environ", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
         }
-        ++allocSeen;
-        bool fails =
-            allocSeen >= allocFrom && (allocTimes == 0 || allocSeen < allocFrom + allocTimes);
-        allocFailed += fails ? 1 : 0;
+        char piece[4096];
+        char entry[sizeof reportPath + sizeof reportName];
+        std::size_t kept = 0;
+        bool cut = false;  // the entry is longer than `entry` holds: not one of ours
+        ssize_t n = 0;
+        while ((n = ::read(fd, piece, sizeof piece)) > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                if (piece[i] == '\0') {
+                    if (!cut) {
+                        take(entry, kept);
+                    }
+                    kept = 0;
+                    cut = false;
+                } else if (kept < sizeof entry) {
+                    entry[kept++] = piece[i];
+                } else {
+                    cut = true;
+                }
+            }
+        }
+        ::close(fd);
+    }
+
+    // Counts one allocation of `size` bytes; true when it is to fail.
+    bool failsNow(std::size_t size) {
+        if (!read) {
+            readEnvironment();
+        }
+        if (calls < maxSizes) {
+            sizes[calls] = size;
+        }
+        ++calls;
+        bool fails = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const position& p = positions[i];
+            fails = fails || calls == p.first || (p.onwards && calls > p.first);
+        }
+        failed += fails ? 1 : 0;
         return fails;
+    }
+
+    // Writes the counts and sizes where FAIL_ALLOC_REPORT says.
+    void writeReport() const {
+        if (reportPath[0] == '\0') {
+            return;
+        }
+        int fd = ::open(reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            return;
+        }
+        char text[4096];
+        std::size_t used = 0;
+        putNumber(fd, text, used, sizeof text, calls, ' ');
+        putNumber(fd, text, used, sizeof text, failed, '\n');
+        std::size_t recorded = calls < maxSizes ? calls : maxSizes;
+        // cppcheck-suppress knownConditionTrueFalse ; the counts grow in the interposed calls
+        for (std::size_t i = 0; i < recorded; ++i) {
+            putNumber(fd, text, used, sizeof text, sizes[i], '\n');
+        }
+        ssize_t written = ::write(fd, text, used);
+        (void)written;
+        ::close(fd);
     }
 };
 
 selection chosen;
+
+__attribute__((destructor)) void reportAtExit() { chosen.writeReport(); }
 
 // The definition this library hides, found after it in the lookup order.
 template <class Function>
@@ -98,39 +190,14 @@ Function following(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-using mainFunction = int (*)(int, char**, char**);
-using startFunction = int (*)(mainFunction, int, char**, void (*)(), void (*)(), void (*)(), void*);
-
-mainFunction programMain = nullptr;
-
-int mainWithSelection(int argc, char** argv, char** environment) {
-    chosen.read();
-    return programMain(argc, argv, environment);
-}
-
-// Writes the count of failed malloc and realloc calls where FAIL_ALLOC_REPORT says.
-__attribute__((destructor)) void reportFailures() {
-    const char* path = std::getenv("FAIL_ALLOC_REPORT");
-    if (path == nullptr) {
-        return;
-    }
-    char text[24];
-    auto [end, error] = std::to_chars(text, text + sizeof text, chosen.allocFailed);
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || error != std::errc()) {
-        return;
-    }
-    ssize_t written = ::write(fd, text, static_cast<std::size_t>(end - text));
-    (void)written;
-    ::close(fd);
-}
-
 mallocFunction nextMalloc = nullptr;
+callocFunction nextCalloc = nullptr;
 reallocFunction nextRealloc = nullptr;
 freeFunction nextFree = nullptr;
 
 // Looking up the hidden allocator may itself allocate (under a sanitizer, for one); such
-// allocations come from a small arena of this library and are never given back.
+// allocations come from a small arena of this library, are never given back, and are not
+// counted: they are this library's, not the program's.
 alignas(std::max_align_t) char arena[65536];
 std::size_t arenaUsed = 0;
 bool resolving = false;
@@ -148,71 +215,46 @@ void* fromArena(std::size_t size) {
     }
     void* block = arena + arenaUsed;
     arenaUsed += rounded;
-    return block;
+    return block;  // zero-filled: the arena is static, and nothing in it is reused
 }
 
-void resolve() {
-    if (nextMalloc != nullptr || resolving) {
-        return;
+// True once the hidden allocator is known; false while the lookup runs.
+bool resolved() {
+    if (nextMalloc != nullptr) {
+        return true;
+    }
+    if (resolving) {
+        return false;
     }
     resolving = true;
     nextFree = following<freeFunction>("free");
     nextRealloc = following<reallocFunction>("realloc");
+    nextCalloc = following<callocFunction>("calloc");
     nextMalloc = following<mallocFunction>("malloc");
     resolving = false;
-}
-
-// Set while a non-throwing new of this library forwards to the hidden one, so that the
-// malloc it makes is not counted a second time.
-bool insideNew = false;
-
-void* forwardNew(nothrowNew next, std::size_t size, const std::nothrow_t& tag) {
-    if (chosen.newFailsNow(size)) {
-        return nullptr;
-    }
-    insideNew = true;
-    void* block = next(size, tag);
-    insideNew = false;
-    return block;
+    return nextMalloc != nullptr;
 }
 
 }  // namespace
 
-// The C library's start of a program, which calls its main routine after the program's
-// own initialisation: taken over to read the choice just before main. The name is the C
-// library's own, which is what a replacement must carry.
-// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
-extern "C" int __libc_start_main(mainFunction main, int argc, char** argv, void (*init)(),
-                                 void (*fini)(), void (*loaderFini)(), void* stackEnd) {
-    static const auto next = following<startFunction>("__libc_start_main");
-    programMain = main;
-    return next(mainWithSelection, argc, argv, init, fini, loaderFini, stackEnd);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
-    static const nothrowNew next = following<nothrowNew>("_ZnwmRKSt9nothrow_t");
-    return forwardNew(next, size, tag);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    static const nothrowNew next = following<nothrowNew>("_ZnamRKSt9nothrow_t");
-    return forwardNew(next, size, tag);
-}
-
 extern "C" void* malloc(std::size_t size) {
-    resolve();
-    if (nextMalloc == nullptr) {
-        return fromArena(size);  // while the lookup runs
+    if (!resolved()) {
+        return fromArena(size);
     }
-    if (chosen.allocFailsNow(size) || (!insideNew && chosen.newFailsNow(size))) {
-        return nullptr;
+    return chosen.failsNow(size) ? nullptr : nextMalloc(size);
+}
+
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+    if (!resolved()) {
+        std::size_t total = 0;
+        return __builtin_mul_overflow(count, size, &total) ? nullptr : fromArena(total);
     }
-    return nextMalloc(size);
+    std::size_t total = count * size;  // only recorded: calloc itself checks the product
+    return chosen.failsNow(total) ? nullptr : nextCalloc(count, size);
 }
 
 extern "C" void* realloc(void* block, std::size_t size) {
-    resolve();
-    if (nextRealloc == nullptr || inArena(block)) {
+    if (!resolved() || inArena(block)) {
         // An arena block's size is not kept: copy what can be there into a fresh block.
         void* grown = malloc(size);
         if (grown != nullptr && block != nullptr) {
@@ -222,7 +264,7 @@ extern "C" void* realloc(void* block, std::size_t size) {
         }
         return grown;
     }
-    if (chosen.allocFailsNow(size)) {
+    if (chosen.failsNow(size)) {
         return nullptr;  // the old block stays as it was, as a failed realloc leaves it
     }
     return nextRealloc(block, size);
@@ -232,8 +274,7 @@ extern "C" void free(void* block) {
     if (block == nullptr || inArena(block)) {
         return;
     }
-    resolve();
-    if (nextFree != nullptr) {
+    if (resolved()) {
         nextFree(block);
     }
 }
