@@ -440,7 +440,7 @@ const std::vector<pageCase>& pages() {
          "numconv",
          {firstNumberPrompt, secondNumberPrompt, numconvEntryLabel, numconvDoubleLabel, numconvLongLabel},
          {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}},
-         // A word of 100,000 bytes needs more memory than is left.
+         // No allocation succeeds, so a word of 100,000 bytes cannot be held.
          {{0, {"1 2\n", {}}}, {1, {std::string(100000, '7') + "\n5\n", {}, 1}}},
          {{"12e", readBy::floating}, {"0x1A", readBy::floating}, {"1,5", readBy::floating}, {"99999999999", readBy::integer},
           {"1.5e3", readBy::integer}, {"0.000001", readBy::floating}, {"-2147483649", readBy::integer}}},
