@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/characters.h"
 #include "console/system.h"
 
 namespace {
@@ -14,16 +15,22 @@ namespace {
 constexpr int standardInput = 0;
 constexpr int standardOutput = 1;
 
+// Standard output, once the standard streams are prepared for their first byte.
+int preparedStandardOutput() {
+    consoleSystem::prepareStandardStreams();
+    return standardOutput;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // outputStream
 
-outputStream::outputStream(int fd, bool crlfText)
-    : outputStream(fd, consoleSystem::isConsole(fd), crlfText) {}
-
-outputStream::outputStream(int fd, bool lineBuffered, bool crlfText)
-    : fd_(fd), lineBuffered_(lineBuffered), crlfText_(crlfText) {}
+outputStream::outputStream(int fd, buffering mode, bool crlfText)
+    : fd_(fd),
+      lineBuffered_(mode == buffering::byLine ||
+                    (mode == buffering::asDevice && consoleSystem::isConsole(fd))),
+      crlfText_(crlfText) {}
 
 outputStream::~outputStream() {
     flush();
@@ -89,8 +96,10 @@ void outputStream::append(const char* text, std::size_t length) {
 // and chunkLength_ are read, each written first. Clearing the 64 KB chunk would touch
 // sixteen pages at every start, most of which a short input never reaches.
 // cppcheck-suppress uninitMemberVar ; inlineLine_ and inlineChunk_, see above
-inputStream::inputStream(int fd, outputStream* tied, bool crlfText)
-    : fd_(fd), tied_(tied), crlfText_(crlfText), line_(inlineLine_) {}
+inputStream::inputStream(int fd, outputStream* tied, bool crlfText, reallocator grow)
+    : fd_(fd), tied_(tied), crlfText_(crlfText), grow_(grow), line_(inlineLine_) {
+    endLine();
+}
 
 inputStream::~inputStream() {
     if (line_ != inlineLine_) {
@@ -117,14 +126,14 @@ bool inputStream::startRead() {
     if (tied_ != nullptr) {
         tied_->flush();
     }
-    skipWhitespace();
+    passWhitespace();
     return !failed_;
 }
 
-void inputStream::skipWhitespace() {
+void inputStream::passWhitespace() {
     while (lineHasByte(true)) {
         const char* end = line_ + lineLength_;
-        const char* stop = ::skipWhitespace(line_ + linePos_, end);
+        const char* stop = skipWhitespace(line_ + linePos_, end);
         linePos_ = static_cast<std::size_t>(stop - line_);
         if (stop != end) {
             return;
@@ -135,6 +144,10 @@ void inputStream::skipWhitespace() {
 textSpan inputStream::takeDigits() { return takeRun(skipDigits); }
 
 textSpan inputStream::takeWord() { return takeRun(findWhitespace); }
+
+bool inputStream::runMayContinue() const {
+    return linePos_ == lineLength_ && !(sourceEnded_ && chunkPos_ == chunkLength_);
+}
 
 // Takes the run of bytes from the current position to where runEnd says it stops,
 // within the current part of the line.
@@ -167,91 +180,128 @@ int inputStream::get() {
     return c;
 }
 
-// Whether a byte is waiting in the line buffer, taking new lines while the current one
-// is used up. Meeting the end of input puts the stream into the failed state. When the
-// caller is skipping whitespace, the lines taken need not keep their leading whitespace.
+// Whether a byte is waiting in the line buffer, taking the next line when the current
+// one is used up. Meeting the end of input puts the stream into the failed state.
 bool inputStream::lineHasByte(bool skippingWhitespace) {
-    while (linePos_ == lineLength_) {
-        if (!fillLine(skippingWhitespace)) {
-            atEnd_ = true;
-            failed_ = true;
-            return false;
-        }
+    if (linePos_ == lineLength_ && !fillLine(skippingWhitespace)) {
+        atEnd_ = true;
+        failed_ = true;
+        return false;
     }
     return true;
 }
 
-// Replaces the used-up line buffer with the next line of input, up to and including its
-// line end, or up to the end of input. Returns false only when no byte at all could be
-// had because the input has ended. A line may come out empty (one cut at its first byte
-// by a zero byte); the caller then asks again.
-//
-// A line taken for a reader that is skipping whitespace does not store the whitespace
-// it starts with: the reader would pass over it at once, and nothing can go back to it,
-// so a long run of blanks costs no memory. The line is still taken whole before the
-// reader looks at it.
+// Replaces the used-up line buffer with the next line of input, from its first byte the
+// reader keeps up to and including its line end, or up to the end of input; the line
+// taken has at least one byte. Before the line, the rest of a line cut by a zero byte,
+// lines cut at their first byte, carriage returns under the CR LF rules and, for a reader
+// that is skipping whitespace, all whitespace and line ends are passed over in the chunk,
+// where they arrive, without touching the line buffer. Returns false, with the line buffer
+// as it was, when the input ends first.
 bool inputStream::fillLine(bool skippingWhitespace) {
-    lineLength_ = 0;
-    linePos_ = 0;
+    bool started = false;
     for (;;) {
         if (chunkPos_ == chunkLength_) {
-            // A long line is read straight into the line buffer, so that its bytes are
-            // not copied on the way; the start of a line, and a line that memory does
-            // not let grow, go through the chunk.
-            if (lineLength_ > 0 && !sourceEnded_ && roomToReadIntoLine()) {
+            // The rest of a long line is read straight into the line buffer, so that its
+            // bytes are not copied on the way; the start of a line, and a line that
+            // memory does not let grow, go through the chunk.
+            if (started && !sourceEnded_ && growLine(lineLength_ + chunkCapacity_ + 1)) {
                 if (readIntoLine()) {
-                    return true;
+                    break;
                 }
                 continue;
             }
             if (!readChunk()) {
-                return lineLength_ > 0;
+                if (!started) {
+                    return false;
+                }
+                break;
+            }
+        }
+        if (!started && !discarding_) {
+            // Bytes that would not stay in the line do not start it: whitespace for a reader
+            // that is skipping it, and carriage returns under the CR LF rules.
+            const char* from = chunk_ + chunkPos_;
+            const char* end = chunk_ + chunkLength_;
+            const char* stop = skippingWhitespace ? skipWhitespace(from, end) : from;
+            while (crlfText_ && stop != end && *stop == textMode::carriageReturn) {
+                ++stop;
+            }
+            chunkPos_ = static_cast<std::size_t>(stop - chunk_);
+            if (chunkPos_ == chunkLength_) {
+                continue;
             }
         }
         const char* start = chunk_ + chunkPos_;
-        std::size_t available = chunkLength_ - chunkPos_;
-        const void* end = std::memchr(start, textMode::lineEnd, available);
-        std::size_t segment =
-            end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start) + 1
-                           : available;
-        if (!discarding_) {
-            const void* zero = std::memchr(start, '\0', segment);
-            std::size_t keep =
-                zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start)
-                                : segment;
-            std::size_t kept = 0;
-            if (skippingWhitespace && lineLength_ == 0) {
-                kept = static_cast<std::size_t>(::skipWhitespace(start, start + keep) - start);
+        const lineSegment segment = segmentOf(start, chunkLength_ - chunkPos_);
+        if (!started) {
+            if (segment.kept == 0) {
+                chunkPos_ += segment.length;
+                passSegment(segment);
+                continue;
             }
-            while (kept < keep) {
-                std::size_t room = lineCapacity_ - lineLength_;
-                if (room == 0 && !growLine(lineLength_ + (keep - kept))) {
-                    // No memory for a longer line: hand out what is there; the rest of
-                    // the line follows as the next part, so no byte is lost.
-                    chunkPos_ += kept;
-                    return true;
-                }
-                room = lineCapacity_ - lineLength_;
-                std::size_t part = keep - kept < room ? keep - kept : room;
-                appendToLine(start + kept, part);
-                kept += part;
-            }
-            if (zero != nullptr) {
-                discarding_ = true;
-            }
+            started = true;
+            lineLength_ = 0;
+            linePos_ = 0;
         }
-        chunkPos_ += segment;
-        if (end != nullptr) {
-            discarding_ = false;
-            return true;
+        const std::size_t stored = storeInLine(start, segment.kept);
+        if (stored < segment.kept) {
+            // No memory for a longer line: hand out what is there; the rest of the line
+            // follows as the next part, so no byte is lost.
+            chunkPos_ += stored;
+            break;
+        }
+        chunkPos_ += segment.length;
+        passSegment(segment);
+        if (segment.endsLine) {
+            break;
         }
     }
+    endLine();
+    return true;
 }
 
-// Copies bytes of one input line into the line buffer, which has room for them,
-// dropping carriage returns when the CR LF rules are on.
-void inputStream::appendToLine(const char* data, std::size_t length) {
-    lineLength_ += keepLineBytes(line_ + lineLength_, data, length);
+// The part of the `length` bytes at `data`, the next bytes of input, that belongs to the
+// current line (up to and including its line end), and how many of them the reader
+// keeps: those before a zero byte, none once a zero byte has cut the line.
+inputStream::lineSegment inputStream::segmentOf(const char* data, std::size_t length) const {
+    lineSegment segment{};
+    const void* end = std::memchr(data, textMode::lineEnd, length);
+    segment.endsLine = end != nullptr;
+    segment.length = segment.endsLine
+                         ? static_cast<std::size_t>(static_cast<const char*>(end) - data) + 1
+                         : length;
+    if (discarding_) {
+        segment.cut = true;
+    } else {
+        const void* zero = std::memchr(data, '\0', segment.length);
+        segment.cut = zero != nullptr;
+        segment.kept = segment.cut ? static_cast<std::size_t>(static_cast<const char*>(zero) - data)
+                                   : segment.length;
+    }
+    return segment;
+}
+
+// Carries a cut by a zero byte on to the next bytes of its line, once the segment has
+// been passed; its line end ends the cut.
+void inputStream::passSegment(const lineSegment& segment) {
+    discarding_ = segment.cut && !segment.endsLine;
+}
+
+// Appends bytes of the line to the line buffer, growing it as needed, and returns how
+// many of them it took: fewer than `length` only when no memory was left for more.
+std::size_t inputStream::storeInLine(const char* data, std::size_t length) {
+    std::size_t stored = 0;
+    while (stored < length) {
+        if (lineLength_ + 1 == lineCapacity_ && !growLine(lineLength_ + (length - stored) + 1)) {
+            break;
+        }
+        const std::size_t room = lineCapacity_ - 1 - lineLength_;
+        const std::size_t part = length - stored < room ? length - stored : room;
+        lineLength_ += keepLineBytes(line_ + lineLength_, data + stored, part);
+        stored += part;
+    }
+    return stored;
 }
 
 // Moves `length` bytes from `from` to `to` (which may be the same place or lower) as
@@ -276,107 +326,80 @@ std::size_t inputStream::keepLineBytes(char* to, const char* from, std::size_t l
     return static_cast<std::size_t>(out - to);
 }
 
-// Whether the line buffer has room for a whole chunk after its bytes, growing it if
-// needed.
-bool inputStream::roomToReadIntoLine() {
-    return lineCapacity_ - lineLength_ >= chunkSize || growLine(lineLength_ + chunkSize);
+// Reads the next chunk of bytes from the descriptor. False at the end of input.
+bool inputStream::readChunk() {
+    haveChunk();
+    chunkPos_ = 0;
+    chunkLength_ = readSource(chunk_);
+    return chunkLength_ > 0;
 }
 
-// Reads up to a chunk of bytes from the descriptor straight after the line's bytes, and
-// makes them part of the line as fillLine does: up to the line end, less any cut by a
-// zero byte, less carriage returns under the CR LF rules. What follows the line end goes
-// to the chunk for the lines after it. True when the line end arrived; false when more
-// is to come or the input has ended.
+// Reads up to a chunk of bytes from the descriptor straight after the line's bytes (the
+// line buffer has room for them), and makes them part of the line as the chunk's bytes
+// are: up to the line end, less any cut by a zero byte, less carriage returns under the
+// CR LF rules. What follows the line end goes to the chunk for the lines after it. True
+// when the line is complete: its line end arrived, or the input has ended.
 bool inputStream::readIntoLine() {
+    char* start = line_ + lineLength_;
+    const std::size_t length = readSource(start);
+    if (length == 0) {
+        return true;
+    }
+    const lineSegment segment = segmentOf(start, length);
+    chunkPos_ = 0;
+    chunkLength_ = length - segment.length;
+    std::memcpy(chunk_, start + segment.length, chunkLength_);
+    lineLength_ += keepLineBytes(start, start, segment.kept);
+    passSegment(segment);
+    return segment.endsLine;
+}
+
+// Reads up to a chunk of bytes (what the chunk holds) from the descriptor into `into`,
+// flushing the tied output
+// first so that a prompt is visible before the program waits. Returns 0 at the end of
+// input, which includes a closed or unreadable descriptor, and reads no more after it.
+// With the CR LF rules on, the byte stream itself ends at its first byte 26: the bytes
+// stop before it and the descriptor is read no more.
+std::size_t inputStream::readSource(char* into) {
+    if (sourceEnded_) {
+        return 0;
+    }
     if (tied_ != nullptr) {
         tied_->flush();
     }
-    haveChunk();
-    // No more than the chunk holds: what follows the line end is kept there.
-    char* start = line_ + lineLength_;
-    std::size_t length = consoleSystem::readSome(fd_, start, chunkCapacity_);
+    // No more than the chunk holds: what follows a line end read straight into the line
+    // is kept there.
+    std::size_t length = consoleSystem::readSome(fd_, into, chunkCapacity_);
     if (crlfText_) {
-        const void* mark = std::memchr(start, textMode::endOfFileMark, length);
+        const void* mark = std::memchr(into, textMode::endOfFileMark, length);
         if (mark != nullptr) {
-            length = static_cast<std::size_t>(static_cast<const char*>(mark) - start);
+            length = static_cast<std::size_t>(static_cast<const char*>(mark) - into);
             sourceEnded_ = true;
         }
     }
     if (length == 0) {
         sourceEnded_ = true;
-        return false;
     }
-    const void* end = std::memchr(start, textMode::lineEnd, length);
-    const std::size_t segment =
-        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start) + 1
-                       : length;
-    chunkPos_ = 0;
-    chunkLength_ = length - segment;
-    std::memcpy(chunk_, start + segment, chunkLength_);
-    if (!discarding_) {
-        const void* zero = std::memchr(start, '\0', segment);
-        const std::size_t keep =
-            zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start)
-                            : segment;
-        lineLength_ += keepLineBytes(start, start, keep);
-        discarding_ = zero != nullptr;
-    }
-    if (end != nullptr) {
-        discarding_ = false;
-        return true;
-    }
-    return false;
+    return length;
 }
 
+// Room for `needed` bytes in the line buffer, which moves from the inline line to the
+// heap on its first growth.
 bool inputStream::growLine(std::size_t needed) {
+    if (needed <= lineCapacity_) {
+        return true;
+    }
+    char* onHeap = line_ != inlineLine_ ? line_ : nullptr;
     std::size_t capacity = lineCapacity_;
-    while (capacity < needed) {
-        capacity *= 2;
-    }
-    char* grown = nullptr;
-    if (line_ == inlineLine_) {
-        grown = static_cast<char*>(std::malloc(capacity));
-        if (grown != nullptr) {
-            std::memcpy(grown, line_, lineLength_);
-        }
-    } else {
-        grown = static_cast<char*>(std::realloc(line_, capacity));
-    }
+    char* grown = growBlock(grow_, onHeap, capacity, needed);
     if (grown == nullptr) {
         return false;
     }
+    if (onHeap == nullptr) {
+        std::memcpy(grown, inlineLine_, lineLength_);
+    }
     line_ = grown;
     lineCapacity_ = capacity;
-    consoleSystem::adviseGrownBuffer(line_, lineCapacity_);
-    return true;
-}
-
-// Reads the next chunk of bytes from the descriptor, flushing the tied output first so
-// that a prompt is visible before the program waits. False at the end of input, which
-// includes a closed or unreadable descriptor. With the CR LF rules on, the byte stream
-// itself ends at the first byte 26: the chunk stops before it and the descriptor is
-// read no more.
-bool inputStream::readChunk() {
-    chunkPos_ = chunkLength_ = 0;
-    if (sourceEnded_) {
-        return false;
-    }
-    if (tied_ != nullptr) {
-        tied_->flush();
-    }
-    haveChunk();
-    chunkLength_ = consoleSystem::readSome(fd_, chunk_, chunkCapacity_);
-    if (crlfText_) {
-        const void* mark = std::memchr(chunk_, textMode::endOfFileMark, chunkLength_);
-        if (mark != nullptr) {
-            chunkLength_ = static_cast<std::size_t>(static_cast<const char*>(mark) - chunk_);
-            sourceEnded_ = true;
-        }
-    }
-    if (chunkLength_ == 0) {
-        sourceEnded_ = true;
-        return false;
-    }
     return true;
 }
 
@@ -384,9 +407,7 @@ bool inputStream::readChunk() {
 // The program's own streams
 
 outputStream& consoleOut() {
-    static const bool prepared = (consoleSystem::prepareStandardStreams(), true);
-    static outputStream out(standardOutput);
-    (void)prepared;
+    static outputStream out(preparedStandardOutput());
     return out;
 }
 

@@ -5,12 +5,15 @@
 // stream over standard input, tied to it. Every program reads and writes through these.
 
 #include <cstddef>
+#include <cstdlib>
 
-#include "console/characters.h"
+#include "console/textBuffer.h"
 #include "console/textMode.h"
 
 // A run of bytes handed out by an input stream: [begin, end), inside the stream's line
-// buffer. Valid until the next call on the stream that takes bytes or looks at them.
+// buffer. The line's bytes are followed by a zero byte, so `*end` can always be read and
+// the text from `begin` is a zero-terminated text running to the end of the line. Valid
+// until the stream takes its next line (see inputStream).
 struct textSpan {
     const char* begin = nullptr;
     const char* end = nullptr;
@@ -24,9 +27,13 @@ struct textSpan {
 // silently: the stream never reports it and the program carries on.
 class outputStream {
 public:
-    // Line-buffered exactly when fd is a terminal.
-    explicit outputStream(int fd, bool crlfText = textMode::crlfText);
-    outputStream(int fd, bool lineBuffered, bool crlfText);
+    // When the stream hands its bytes to the descriptor: as suits the device (line by
+    // line exactly when it is a terminal), at each line end, or when the buffer is full
+    // or flushed.
+    enum class buffering { asDevice, byLine, full };
+
+    explicit outputStream(int fd, buffering mode = buffering::asDevice,
+                          bool crlfText = textMode::crlfText);
     virtual ~outputStream();  // flushes
 
     outputStream(const outputStream&) = delete;
@@ -64,9 +71,16 @@ private:
 // run. A closed or unreadable descriptor counts as the end of input; once the end has
 // been met, nothing waits any more.
 //
+// Whitespace and line ends before a value are passed over where they arrive, a read at a
+// time, without being taken as lines: a million empty lines cost what a million blanks
+// do. A line is taken, whole, from its first byte that is no whitespace (or, for peek and
+// the span reads, from its first byte). The line before it, and the spans handed out of
+// it, stay in place until then, and for good when the input ends first: a word last read
+// can still be used after a read that failed.
+//
 // When no memory is left for a longer line buffer, a line is handed out in parts, each
 // as if it were a line of its own, and no byte is lost; a run of digits or a word may
-// then continue from one part into the next. The bulk reads (skipWhitespace, takeDigits,
+// then continue from one part into the next. The bulk reads (passWhitespace, takeDigits,
 // takeWord) scan a part a span at a time.
 //
 // With the CR LF rules on, carriage returns are dropped from the lines, and the input
@@ -76,8 +90,10 @@ class inputStream {
 public:
     static constexpr int endOfInput = -1;
 
-    // Every read of this stream first flushes `tied` (may be null).
-    inputStream(int fd, outputStream* tied, bool crlfText = textMode::crlfText);
+    // Every read of this stream that may wait first flushes `tied` (may be null). The line
+    // buffer grows through `grow`.
+    inputStream(int fd, outputStream* tied, bool crlfText = textMode::crlfText,
+                reallocator grow = std::realloc);
     virtual ~inputStream();
 
     inputStream(const inputStream&) = delete;
@@ -89,8 +105,8 @@ public:
     // having met the end of input while skipping.
     bool startRead();
 
-    // Skip whitespace across lines, taking new lines as needed.
-    void skipWhitespace();
+    // Pass over whitespace across lines, reading on as needed, up to the next other byte.
+    void passWhitespace();
 
     // The decimal digits that follow, as far as they run in the current part of the line;
     // empty when the next byte is no digit or the input has ended (which, as for peek,
@@ -100,6 +116,12 @@ public:
 
     // The same for the bytes of a word: every byte up to the next whitespace.
     textSpan takeWord();
+
+    // Whether the run last taken (takeDigits, takeWord) may go on in the next line: it
+    // reached the end of the line's bytes where no whitespace ended it (a zero byte cut
+    // the line, or memory ran out), and the input has not ended. False means the span
+    // taken holds the rest of the run.
+    bool runMayContinue() const;
 
     // The next character (0 to 255) without taking it; endOfInput when the input has
     // ended, which also puts the stream into the failed state. Takes a new line from the
@@ -117,15 +139,27 @@ public:
     bool atEnd() const { return atEnd_; }
 
 private:
+    // The bytes of a read that belong to the current line, and those the reader keeps.
+    struct lineSegment {
+        std::size_t length;  // up to and including the line end, or all of the read
+        std::size_t kept;    // the bytes before a zero byte, or none after one
+        bool endsLine;       // the line end is among them
+        bool cut;            // a zero byte is among them, or came before them
+    };
+
     bool lineHasByte(bool skippingWhitespace = false);
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
     bool fillLine(bool skippingWhitespace);
-    bool readChunk();
-    void appendToLine(const char* data, std::size_t length);
+    lineSegment segmentOf(const char* data, std::size_t length) const;
+    void passSegment(const lineSegment& segment);
+    std::size_t storeInLine(const char* data, std::size_t length);
     std::size_t keepLineBytes(char* to, const char* from, std::size_t length) const;
-    bool roomToReadIntoLine();
+    void haveChunk();
+    bool readChunk();
     bool readIntoLine();
+    std::size_t readSource(char* into);
     bool growLine(std::size_t needed);
+    void endLine() { line_[lineLength_] = '\0'; }
 
     static constexpr std::size_t chunkSize = 65536;
     static constexpr std::size_t inlineLineSize = 256;
@@ -137,14 +171,13 @@ private:
     bool atEnd_ = false;        // the reader has met the end of input
     bool sourceEnded_ = false;  // the descriptor gave its end; read it no more
     bool discarding_ = false;   // after a zero byte: dropping the rest of the line
+    reallocator grow_;
 
-    char* line_;
+    char* line_;  // lineLength_ bytes and a zero byte
     std::size_t lineCapacity_ = inlineLineSize;
     std::size_t lineLength_ = 0;
     std::size_t linePos_ = 0;
     char inlineLine_[inlineLineSize];
-
-    void haveChunk();
 
     std::size_t chunkLength_ = 0;
     std::size_t chunkPos_ = 0;

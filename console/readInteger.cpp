@@ -2,6 +2,8 @@
 
 #include "console/readInteger.h"
 
+#include "console/characters.h"
+
 bool readWrappingInteger(inputStream& in, std::uint32_t& value) {
     if (!in.startRead()) {
         return false;

@@ -1,5 +1,5 @@
-// textBuffer: growth by doubling, with large-page advice once the text is long, and the
-// failed state that ends all further growth.
+// textBuffer, and the growth by doubling with large-page advice that every growable buffer
+// of the console layer shares; the failed state that ends a textBuffer's growth.
 
 #include "console/textBuffer.h"
 
@@ -27,8 +27,24 @@ bool textBuffer::append(const char* data, std::size_t length) {
     return true;
 }
 
-// Room for `length` more bytes and the terminator. The capacity at least doubles at
-// each growth, so that appending byte by byte costs linear time.
+char* growBlock(reallocator grow, char* block, std::size_t& capacity, std::size_t needed) {
+    std::size_t wanted = capacity;
+    while (wanted < needed) {
+        if (wanted > static_cast<std::size_t>(-1) / 2) {
+            return nullptr;  // no size could hold it
+        }
+        wanted *= 2;
+    }
+    char* grown = static_cast<char*>(grow(block, wanted));
+    if (grown == nullptr) {
+        return nullptr;
+    }
+    capacity = wanted;
+    consoleSystem::adviseGrownBuffer(grown, capacity);
+    return grown;
+}
+
+// Room for `length` more bytes and the terminator.
 bool textBuffer::makeRoom(std::size_t length) {
     if (failed_) {
         return false;
@@ -36,22 +52,16 @@ bool textBuffer::makeRoom(std::size_t length) {
     if (length < capacity_ - length_) {
         return true;
     }
-    std::size_t wanted = capacity_ == 0 ? firstCapacity : capacity_;
-    while (wanted - length_ <= length) {
-        if (wanted > static_cast<std::size_t>(-1) / 2) {
-            failed_ = true;  // no size could hold the text
-            return false;
-        }
-        wanted *= 2;
-    }
-    char* grown = static_cast<char*>(grow_(data_, wanted));
+    std::size_t capacity = capacity_ == 0 ? firstCapacity : capacity_;
+    char* grown = length < static_cast<std::size_t>(-1) - length_
+                      ? growBlock(grow_, data_, capacity, length_ + length + 1)
+                      : nullptr;
     if (grown == nullptr) {
         failed_ = true;
         return false;
     }
     data_ = grown;
-    capacity_ = wanted;
-    consoleSystem::adviseGrownBuffer(data_, capacity_);
+    capacity_ = capacity;
     return true;
 }
 

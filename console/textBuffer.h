@@ -6,14 +6,25 @@
 
 #include <cstddef>
 
+// The allocation behind a growable buffer, with the contract of std::realloc. Tests give
+// one that fails when they choose.
+using reallocator = void* (*)(void* block, std::size_t size);
+
+// The growth every growable buffer of the console layer makes: `block` (null for none
+// yet), of `capacity` bytes, becomes a block of at least `needed` bytes, the capacity
+// doubling from its old value until it fits, so that growing byte by byte costs linear
+// time. A long block gets the system's large-page advice. Returns the new block and sets
+// `capacity`; on failure (no memory, or no size that large) returns null and leaves the
+// block and `capacity` as they were.
+char* growBlock(reallocator grow, char* block, std::size_t& capacity, std::size_t needed);
+
 // Running out of memory never throws: append reports it and leaves the text as it was.
 // A buffer whose growth has failed once stays failed: every later append fails at once,
 // without asking for memory again, so a long read that has lost its value costs no more
 // than the bytes it passes over.
 class textBuffer {
 public:
-    // The allocation behind the buffer, with the contract of std::realloc.
-    using reallocator = void* (*)(void* block, std::size_t size);
+    using reallocator = ::reallocator;
 
     textBuffer();
     explicit textBuffer(reallocator grow);

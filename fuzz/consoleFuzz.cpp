@@ -11,9 +11,17 @@
 //
 // Input layout: byte 0 holds flags, byte 1 the number of words after which the reader
 // puts the stream into the failed state itself, bytes 2 to 5 the sizes of the pieces in
-// which the input is delivered; the rest is the standard input. The pieces go through a
-// sequenced-packet socket, so that every read of the stream receives exactly one piece
-// and a line, a zero byte or a discarded tail can be split across reads.
+// which the input is delivered, and, with flagFailGrowth only, byte 6 the number of
+// growths of the line buffer that succeed before every later one fails; the rest is the
+// standard input. The pieces go through a sequenced-packet socket, so that every read of
+// the stream receives exactly one piece and a line, a zero byte or a discarded tail can be
+// split across reads. A failed growth must lose no byte: the line comes in parts, and the
+// words are the model's all the same.
+//
+// Words are read character by character with peek and get (or take), or, with flagSpans,
+// through the span reads the programs use: takeDigits, then takeWord, until both come
+// back empty. A word span must end at whitespace or at the zero byte after its line, and
+// when runMayContinue says the run cannot go on, the word read so far must be whole.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -29,10 +37,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/textBuffer.h"
 
 namespace {
 
 constexpr std::size_t headerSize = 6;
+constexpr std::size_t growthByte = 6;  // present with flagFailGrowth
 constexpr std::size_t pieceSizeCount = 4;
 constexpr std::size_t largestPiece = 32768;  // below the stream's read size, so no piece is cut
 
@@ -41,8 +51,22 @@ enum flag : std::uint8_t {
     flagOnePiece = 2,       // deliver the input in pieces of largestPiece
     flagPeekTwice = 4,      // peek twice before each character, both must agree
     flagTakeNotGet = 8,     // take a character with peek + take instead of get
-    flagSkipDirectly = 16,  // start every other word with skipWhitespace, not startRead
+    flagSkipDirectly = 16,  // start every other word with passWhitespace, not startRead
+    flagSpans = 32,         // read words through takeDigits and takeWord
+    flagFailGrowth = 64,    // the line buffer's growth fails after byte 6's count
 };
+
+// The line buffer's allocation: std::realloc for the first `growthsLeft` calls, then
+// failure.
+int growthsLeft = 0;
+
+void* failingGrowth(void* block, std::size_t size) {
+    if (growthsLeft == 0) {
+        return nullptr;
+    }
+    --growthsLeft;
+    return std::realloc(block, size);
+}
 
 [[noreturn]] void mismatch(const char* what, std::size_t word) {
     std::fprintf(stderr, "consoleFuzz: %s (word %zu)\n", what, word);
@@ -129,11 +153,13 @@ void deliver(int fd, const std::uint8_t* data, std::size_t size, const std::size
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::uint8_t header[headerSize] = {0, 0, 0, 0, 0, 0};
-    const std::size_t headerUsed = std::min(size, headerSize);
+    std::uint8_t header[headerSize + 1] = {0, 0, 0, 0, 0, 0, 0};
+    const bool failGrowth = size > 0 && (data[0] & flagFailGrowth) != 0;
+    const std::size_t headerUsed = std::min(size, headerSize + (failGrowth ? 1 : 0));
     std::memcpy(header, data, headerUsed);
     const std::uint8_t* input = data + headerUsed;
     const std::size_t inputSize = size - headerUsed;
+    growthsLeft = header[growthByte];
 
     const std::uint8_t flags = header[0];
     const bool crlfText = (flags & flagCrlfText) != 0;
@@ -157,12 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::thread writer(deliver, fds[1], input, inputSize, pieceSizes);
 
     {
-        inputStream in(fds[0], nullptr, crlfText);
+        inputStream in(fds[0], nullptr, crlfText, failGrowth ? failingGrowth : std::realloc);
         bool failedExpected = false;
         for (std::size_t w = 0;; ++w) {
             const bool more = w < words.size();
             if ((flags & flagSkipDirectly) != 0 && w % 2 == 1) {
-                in.skipWhitespace();
+                in.passWhitespace();
             } else {
                 const bool ready = in.startRead();
                 check(ready == (more && !failedExpected), "startRead result", w);
@@ -179,21 +205,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(in.failed() == failedExpected, "failed state before a word", w);
 
             std::string got;
-            for (;;) {
-                int c = in.peek();
-                check(c == inputStream::endOfInput || (c >= 0 && c <= 255), "peek out of range", w);
-                if ((flags & flagPeekTwice) != 0) {
-                    check(in.peek() == c, "two peeks disagree", w);
+            if ((flags & flagSpans) != 0) {
+                bool mayContinue = true;
+                for (;;) {
+                    textSpan part = in.takeDigits();
+                    const bool digits = !part.empty();
+                    if (!digits) {
+                        part = in.takeWord();
+                    }
+                    if (part.empty()) {
+                        break;
+                    }
+                    check(mayContinue, "a run went on where it could not", w);
+                    got.append(part.begin, part.size());
+                    if (!digits) {
+                        const auto after = static_cast<unsigned char>(*part.end);
+                        check(after == 0 || modelWhitespace(after), "a word span ends in a word",
+                              w);
+                        mayContinue = in.runMayContinue();
+                        check(mayContinue || got == words[w], "a word ended early", w);
+                    }
                 }
-                if (c == inputStream::endOfInput ||
-                    modelWhitespace(static_cast<unsigned char>(c))) {
-                    break;
-                }
-                got.push_back(static_cast<char>(c));
-                if ((flags & flagTakeNotGet) != 0) {
-                    in.take();
-                } else {
-                    check(in.get() == c, "get differs from peek", w);
+            } else {
+                for (;;) {
+                    int c = in.peek();
+                    check(c == inputStream::endOfInput || (c >= 0 && c <= 255), "peek out of range",
+                          w);
+                    if ((flags & flagPeekTwice) != 0) {
+                        check(in.peek() == c, "two peeks disagree", w);
+                    }
+                    if (c == inputStream::endOfInput ||
+                        modelWhitespace(static_cast<unsigned char>(c))) {
+                        break;
+                    }
+                    got.push_back(static_cast<char>(c));
+                    if ((flags & flagTakeNotGet) != 0) {
+                        in.take();
+                    } else {
+                        check(in.get() == c, "get differs from peek", w);
+                    }
                 }
             }
             check(got == words[w], "word differs", w);

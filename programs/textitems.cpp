@@ -2,7 +2,6 @@
 // item a copy of the first item's text and prints the result. The items are never
 // deleted; their storage goes back with the process.
 
-#include <cstdlib>
 #include <new>
 
 #include "console/console.h"
@@ -12,12 +11,12 @@
 namespace {
 
 // A new text item holding a copy of `source`. When the heap has no room for the item
-// itself, the program ends through the reporter, as for a failed text copy.
+// itself, the reporter ends the program, as for a failed text copy (this program never
+// makes reports quiet).
 textItem* newTextItem(const char* source) {
     textItem* created = new (std::nothrow) textItem(source);
     if (created == nullptr) {
         reportError(ERR_NO_MEMORY, nullptr);
-        std::exit(ERR_NO_MEMORY);  // reached only if reports had been made quiet
     }
     return created;
 }

@@ -1,8 +1,6 @@
 // yesno: asks a yes/no question and hands the answer to the caller as the exit status,
 // 1 for yes and 0 for anything else, so that a command script can branch on it.
 
-#include <cstdlib>
-
 #include "console/console.h"
 
 namespace {
@@ -22,7 +20,7 @@ int main() {
     // Input that ends before any answer is no answer, and no answer is not a yes.
     inputStream& in = consoleIn();
     if (!in.startRead()) {
-        std::exit(statusNo);
+        return statusNo;
     }
-    std::exit(toUpperAscii(in.peek()) == 'Y' ? statusYes : statusNo);
+    return toUpperAscii(in.peek()) == 'Y' ? statusYes : statusNo;
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Reading speed and peak memory of the programs on one very long input line, against a C
-# program (scan.c) that reads the same file in 64 KiB chunks and scans every byte. Prints
-# Markdown tables: speed as a ratio to the C program (C time / program time, higher is
-# better), the time at a tenth of the size (linear time gives 10x), peak resident memory
-# against the length of the line, and the page faults of a run (each costs microseconds).
+# Reading speed and peak memory of the programs on one very long run of input (a long line,
+# or a hundred million empty lines), against a C program (scan.c) that reads the same file
+# in 64 KiB chunks and scans every byte. Prints Markdown tables: speed as a ratio to the C
+# program (C time / program time, higher is better), the time at a tenth of the size (linear
+# time gives 10x), peak resident memory against the length of the run, and the page faults
+# of a run (each costs microseconds).
 #
 # usage: scripts/reading.sh [-n RUNS] [-s SCALE] [BUILD-DIR]     (default build/release)
 # SCALE divides every input size (e.g. -s 10 for a quick run). The inputs are made in a
-# temporary folder (about 1.3 GB at full size) and removed afterwards. Runs alternate between
+# temporary folder (about 1.4 GB at full size) and removed afterwards. Runs alternate between
 # the program and the C program; the median of RUNS runs each is reported.
 set -euo pipefail
 
@@ -29,20 +30,22 @@ cc -O2 -o "$work/scan" "$here/scan.c"
 [ -x /usr/bin/time ] || { echo "needs GNU time (package time) at /usr/bin/time" >&2; exit 2; }
 cpu=$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
 
-# One input file: a line of COUNT copies of a byte, with text before and after it.
+# One input file: COUNT copies of a byte, with text before and after it (byte and text may
+# hold escapes such as \n).
 makeInput() {
   local file=$1 head=$2 byte=$3 count=$4 tail=$5
   python3 - "$file" "$head" "$byte" "$count" "$tail" <<'PY'
 import sys
 path, head, byte, count, tail = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
-block = (byte * (1 << 20)).encode()
+unescape = lambda text: text.encode().decode('unicode_escape').encode('latin-1')
+block = unescape(byte) * (1 << 20)
 with open(path, 'wb') as f:
     f.write(head.encode())
     full, rest = divmod(count, len(block))
     for _ in range(full):
         f.write(block)
     f.write(block[:rest])
-    f.write(tail.encode().decode('unicode_escape').encode('latin-1'))
+    f.write(unescape(tail))
 PY
 }
 
@@ -75,9 +78,10 @@ compare() {
 # what the long run is, and the target speed ratio
 cases=(
   "yesno||' '|$((1000000000 / scale))|y\n|blanks skipped|0.8"
+  "yesno||\n|$((100000000 / scale))|y\n|empty lines skipped|0.8"
   "numecho||1|$((100000000 / scale))|\n5\n|number|0.5"
   "xortable||1|$((100000000 / scale))| 15\n|number|0.5"
-  "numconv||7|$((100000000 / scale))| 2\n|word|0.5"
+  "numconv||7|$((100000000 / scale))| 2\n|word|0.8"
 )
 
 echo "Build \`$build\`, pinned to CPU $cpu, median of $runs alternating runs, input from a file."

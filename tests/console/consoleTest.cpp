@@ -6,9 +6,11 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -16,8 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "console/characters.h"
 #include "console/console.h"
 #include "console/readInteger.h"
+#include "failingAllocation.h"
 #include "support/cases.h"
 
 namespace {
@@ -92,6 +96,11 @@ std::vector<std::string> wordsOf(const std::string& bytes, bool crlf = false) {
 }
 
 using words = std::vector<std::string>;
+
+// A failing row of any table here is shown by its name.
+template <class Row>
+requires requires(const Row& row) { row.name; }
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 // Reads words with the bulk read, span by span, as numconv does.
 std::vector<std::string> spanWordsOf(const std::string& bytes, bool crlf = false) {
@@ -229,7 +238,7 @@ TEST(InputStream, ReadFlushesTiedOutputBeforeTakingInput) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     pipeInput source("", false);  // input stays open: a read would wait
-    outputStream prompt(out[1], false, false);
+    outputStream prompt(out[1], outputStream::buffering::full, false);
     inputStream in(source.readFd(), &prompt, false);
     prompt.write("Prompt: ");
     EXPECT_EQ(readAvailable(out[0], 50), "");  // fully buffered until the read
@@ -301,6 +310,36 @@ TEST(OutputStream, LineBufferedOnATerminal) {
     close(slave);
 }
 
+TEST(OutputStream, NamedBufferingOverridesTheDevice) {
+    struct modeCase {
+        outputStream::buffering mode;
+        bool terminal;
+        bool lineBuffered;
+    };
+    using buffering = outputStream::buffering;
+    for (const modeCase& row :
+         {modeCase{buffering::byLine, false, true}, modeCase{buffering::full, true, false},
+          modeCase{buffering::asDevice, false, false}, modeCase{buffering::asDevice, true, true}}) {
+        int fds[2] = {-1, -1};
+        if (row.terminal) {
+            termios settings{};
+            cfmakeraw(&settings);
+            ASSERT_EQ(openpty(&fds[0], &fds[1], nullptr, &settings, nullptr), 0);
+        } else {
+            ASSERT_EQ(pipe(fds), 0);
+        }
+        {
+            outputStream out(fds[1], row.mode, false);
+            EXPECT_EQ(out.lineBuffered(), row.lineBuffered);
+            out.write("a line\n");
+            EXPECT_EQ(readAvailable(fds[0], 50), row.lineBuffered ? "a line\n" : "")
+                << "mode " << static_cast<int>(row.mode) << (row.terminal ? " on a terminal" : "");
+        }
+        close(fds[0]);
+        close(fds[1]);
+    }
+}
+
 TEST(OutputStream, LargeWritesArriveIntactAndInOrder) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -313,7 +352,7 @@ TEST(OutputStream, LargeWritesArriveIntactAndInOrder) {
             got.append(buffer, static_cast<std::size_t>(n));
     });
     {
-        outputStream out(fds[1], false, false);
+        outputStream out(fds[1], outputStream::buffering::full, false);
         for (int i = 0; i < 2000; ++i) {
             std::string piece(static_cast<std::size_t>(i * 7 % 20000),
                               static_cast<char>('a' + i % 26));
@@ -341,17 +380,13 @@ TEST(TextMode, CrLfOutputWritesEachLineEndAsAPair) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     {
-        outputStream out(fds[1], false, true);
+        outputStream out(fds[1], outputStream::buffering::full, true);
         out.write("one\ntwo\n\nthree");
     }
     EXPECT_EQ(readAvailable(fds[0]), "one\r\ntwo\r\n\r\nthree");
     close(fds[0]);
     close(fds[1]);
 }
-
-}  // namespace
-
-namespace {
 
 // ---------------------------------------------------------------------------
 // Long lines: read straight into the line buffer, with what follows their line end
@@ -578,6 +613,205 @@ TEST(EndMarkStream, NoWaitAndNothingReadAfterTheMark) {
     // Bytes written once the stream has met its end are still in the pipe.
     ASSERT_EQ(write(source.writeFd(), "later", 5), 5);
     EXPECT_EQ(readAvailable(source.readFd()), "later");
+}
+
+// ---------------------------------------------------------------------------
+// A line that arrives in several reads: the input is sent as packets of a sequenced-packet
+// socket, so that each read of the stream receives exactly one piece, whatever the timing
+// (a piece longer than largestPacket goes as several packets of that size, so that no
+// packet is longer than a read).
+// A zero byte's cut must reach from the read that holds it to the one that holds its line
+// end, through the chunk and through the reads straight into a long line.
+
+class pieceInput {
+public:
+    explicit pieceInput(const std::vector<std::string>& pieces) {
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_), 0);
+        writer_ = std::thread([this, pieces] {
+            for (const std::string& piece : pieces) {
+                for (std::size_t sent = 0; sent < piece.size(); sent += largestPacket) {
+                    const std::size_t size = std::min(largestPacket, piece.size() - sent);
+                    if (send(fds_[1], piece.data() + sent, size, MSG_NOSIGNAL) !=
+                        static_cast<ssize_t>(size)) {
+                        break;
+                    }
+                }
+            }
+            close(fds_[1]);
+        });
+    }
+    virtual ~pieceInput() {
+        writer_.join();
+        close(fds_[0]);
+    }
+    int readFd() const { return fds_[0]; }
+
+    static constexpr std::size_t largestPacket = 32768;
+
+private:
+    int fds_[2] = {-1, -1};
+    std::thread writer_;
+};
+
+struct piecesCase {
+    const char* name;
+    std::vector<std::string> pieces;
+    words expected;
+    bool crlf = false;
+};
+
+class LineInPieces : public ::testing::TestWithParam<piecesCase> {};
+
+TEST_P(LineInPieces, ZeroByteCutReachesTheLineEnd) {
+    const piecesCase& row = GetParam();
+    {
+        pieceInput source(row.pieces);
+        inputStream in(source.readFd(), nullptr, row.crlf);
+        EXPECT_EQ(readWords(in), row.expected) << "read with peek and get";
+    }
+    pieceInput source(row.pieces);
+    inputStream in(source.readFd(), nullptr, row.crlf);
+    words found;
+    while (in.startRead()) {
+        std::string word;
+        for (textSpan part = in.takeWord(); !part.empty(); part = in.takeWord()) {
+            word.append(part.begin, part.size());
+        }
+        found.push_back(word);
+    }
+    EXPECT_EQ(found, row.expected) << "read with spans";
+}
+
+std::string zero(const char* before, const char* after) {
+    return std::string(before) + '\0' + after;
+}
+
+const std::string longRun(70000, 'x');  // longer than a read: the rest goes straight into the line
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineInPieces,
+    ::testing::Values(
+        piecesCase{"CutThenLineEndInTheNextRead", {zero("1", "ab"), "c 5\n7\n"}, {"17"}},
+        piecesCase{"CutThenTwoReadsBeforeTheLineEnd", {zero("ab", "c"), "dd dd", "e\nf g\n"}, {"abf", "g"}},
+        piecesCase{"ZeroByteFirstInItsRead", {"12", zero("", "x"), "y\n34\n"}, {"1234"}},
+        piecesCase{"ZeroByteLastInItsRead", {zero("5", ""), "\n6\n"}, {"56"}},
+        piecesCase{"LineCutAtItsFirstByte", {zero("", "a"), "b\nc\n"}, {"c"}},
+        piecesCase{"CutBeforeALongRest", {zero("1", "") + longRun + " 5\n7\n"}, {"17"}},
+        piecesCase{"CutLineArrivingInSmallPieces", {zero("1", "a"), "b", " ", "5", "\n", "7\n"}, {"17"}},
+        piecesCase{"CutInsideALongLineReadStraightIn", {longRun, zero("1", "a"), "b c\n", "7\n"}, {longRun + "17"}},
+        piecesCase{"CutThenEndMark", {zero("a", "b"), "c\x1a\nd\n"}, {"a"}, true},
+        piecesCase{"CutThenCrLfEndInTheNextRead", {zero("4", "\r"), "\r\n2\r\n"}, {"42"}, true},
+        piecesCase{"CutThenOnlyCarriageReturnsBeforeTheEndMark", {zero("H", "x"), "\n", "\r", "\r\x1a", "\r\n"}, {"H"}, true}),
+    testing_support::caseName());
+// clang-format on
+
+TEST(LineInPiecesStream, NumberCutByAZeroByteGoesOnInTheNextLine) {
+    pieceInput source({zero("1", "") + longRun, " 5\n7\n"});
+    inputStream in(source.readFd(), nullptr, false);
+    std::uint32_t value = 0;
+    ASSERT_TRUE(readWrappingInteger(in, value));
+    EXPECT_EQ(value, 17u);
+    EXPECT_FALSE(readWrappingInteger(in, value));
+    EXPECT_TRUE(in.atEnd());
+}
+
+// ---------------------------------------------------------------------------
+// Whitespace and line ends before a value are passed where they arrive: the line last
+// taken, and the spans handed out of it, stay in place until a line with a byte for the
+// reader comes, and for good when the input ends first. A span is followed by a zero
+// byte where its line ends, and runMayContinue tells whether the run may go on.
+
+struct keptSpanCase {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string word;  // the first word, taken in one span
+    bool mayContinue;  // runMayContinue after it
+    bool secondRead;   // whether a second startRead finds a value
+};
+
+class KeptSpan : public ::testing::TestWithParam<keptSpanCase> {};
+
+TEST_P(KeptSpan, SpanStaysUntilTheNextLine) {
+    const keptSpanCase& row = GetParam();
+    pieceInput source(row.pieces);
+    inputStream in(source.readFd(), nullptr, false);
+    ASSERT_TRUE(in.startRead());
+    const textSpan span = in.takeWord();
+    ASSERT_EQ(std::string(span.begin, span.size()), row.word);
+    EXPECT_TRUE(*span.end == '\0' || isWhitespace(static_cast<unsigned char>(*span.end)))
+        << "byte " << static_cast<int>(*span.end) << " after the span";
+    EXPECT_EQ(in.runMayContinue(), row.mayContinue);
+    EXPECT_EQ(in.startRead(), row.secondRead);
+    if (!row.secondRead) {
+        EXPECT_TRUE(in.atEnd());
+        EXPECT_EQ(std::string(span.begin, span.size()), row.word)
+            << "the failed read moved the line";
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptSpan,
+    ::testing::Values(
+        keptSpanCase{"EndedByALineEnd", {"abc\n"}, "abc", false, false},
+        keptSpanCase{"EndedByTheEndOfInput", {"abc"}, "abc", false, false},
+        keptSpanCase{"BlankLinesThenTheEnd", {"abc\n", "\n\n", " \t\n", "\n"}, "abc", false, false},
+        keptSpanCase{"LinesCutAtTheirFirstByteThenTheEnd", {"abc\n", zero("", "zz\n"), zero("", "")}, "abc", false, false},
+        keptSpanCase{"LongWordThenTheEnd", {longRun, longRun}, longRun + longRun, false, false},
+        keptSpanCase{"CutByAZeroByte", {zero("ab", "x\n"), "cd\n"}, "ab", true, true},
+        keptSpanCase{"SecondWordOnTheSameLine", {"ab cd\n"}, "ab", false, true},
+        keptSpanCase{"SecondWordAfterBlankLines", {"ab\n", "\n\n\n", "  cd\n"}, "ab", false, true}),
+    testing_support::caseName());
+// clang-format on
+
+TEST(KeptSpanStream, ManyEmptyLinesBeforeAValue) {
+    const std::string empty(3u << 20, '\n');
+    pieceInput source({"first\n", empty.substr(0, 60000), empty.substr(60000), "\n y\n"});
+    inputStream in(source.readFd(), nullptr, false);
+    ASSERT_TRUE(in.startRead());
+    EXPECT_EQ(std::string(in.takeWord().begin, 5), "first");
+    ASSERT_TRUE(in.startRead());
+    EXPECT_EQ(in.get(), 'y');
+    EXPECT_EQ(in.get(), '\n');
+    EXPECT_FALSE(in.startRead());
+}
+
+// ---------------------------------------------------------------------------
+// No memory for a longer line: the line is handed out in parts, no byte lost, and a run
+// that reaches the end of a part may go on in the next.
+
+TEST(LineGrowthFails, LongWordComesInPartsWithEveryByte) {
+    const std::string longWord = patterned(300000, 8);
+    for (int successes : {0, 1, 2}) {
+        failingAllocation::allow(successes);
+        pipeInput source("a " + longWord + " " + zero("12", "junk\n") + "34 b\n");
+        inputStream in(source.readFd(), nullptr, false, failingAllocation::grow);
+        words found;
+        std::size_t longestPart = 0;
+        bool continuedAPart = false;
+        while (in.startRead()) {
+            std::string word;
+            for (textSpan part = in.takeWord(); !part.empty(); part = in.takeWord()) {
+                word.append(part.begin, part.size());
+                longestPart = std::max(longestPart, part.size());
+                continuedAPart = continuedAPart || in.runMayContinue();
+            }
+            found.push_back(word);
+        }
+        EXPECT_EQ(found, (words{"a", longWord, "1234", "b"})) << successes << " growths";
+        EXPECT_GT(failingAllocation::calls, successes) << "the line never asked to grow";
+        EXPECT_LT(longestPart, longWord.size()) << "the long word came whole";
+        EXPECT_TRUE(continuedAPart);
+    }
+}
+
+TEST(LineGrowthFails, CharactersComeInPartsWithEveryByte) {
+    const std::string longWord = patterned(100000, 9);
+    failingAllocation::allow(0);
+    pipeInput source(longWord + "\n" + longWord + "x y\n");
+    inputStream in(source.readFd(), nullptr, false, failingAllocation::grow);
+    EXPECT_EQ(readWords(in), (words{longWord, longWord + "x", "y"}));
 }
 
 }  // namespace

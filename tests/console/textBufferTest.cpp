@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/textBuffer.h"
+#include "failingAllocation.h"
 
 namespace {
 
@@ -58,27 +59,6 @@ TEST(TextBuffer, SwapExchangesTexts) {
     EXPECT_STREQ(first.text(), "word");
     EXPECT_STREQ(second.text(), "x");
 }
-
-// An allocation that succeeds `allowed` times and then fails, counting every call.
-struct failingAllocation {
-    static inline int allowed = 0;
-    static inline int calls = 0;
-
-    static void* grow(void* block, std::size_t size) {
-        ++calls;
-        if (allowed == 0) {
-            return nullptr;
-        }
-        --allowed;
-        return std::realloc(block, size);
-    }
-
-    // Starts a count: `successes` calls succeed from now on, then every one fails.
-    static void allow(int successes) {
-        allowed = successes;
-        calls = 0;
-    }
-};
 
 TEST(TextBuffer, FailedGrowthKeepsTheTextAndIsNeverRetried) {
     for (int successes : {0, 1, 3}) {
