@@ -48,15 +48,20 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 
 echo "== clang-tidy"
+# clang-tidy counts the warnings of every header it read, most of them the system's and left
+# unshown; only the findings are kept in the log. (The count may come in colour.)
+withoutCounts() {
+  grep -vE '[0-9]+ warnings?( and [0-9]+ errors?)? generated\.' || true
+}
 # A folder's headers are reached as the folder itself or through the build's include root
 # (build/<name>/include/<folder>/<folder>/).
 headers="^$PWD/(build/[^/]+/include/[^/]+/)?($alternatives)/"
 if grep -qE "\"file\": \"$PWD/($alternatives)/.*\\.cpp\"" "$build/compile_commands.json"; then
   run-clang-tidy -p "$build" -quiet -j "$(nproc)" -header-filter="$headers" \
-    "^$PWD/($alternatives)/.*\\.cpp\$" || status=1
+    "^$PWD/($alternatives)/.*\\.cpp\$" 2>&1 | withoutCounts || status=1
 fi
 for c in "${cSources[@]}"; do
-  clang-tidy --quiet --header-filter="$headers" "$c" -- -std=c11 || status=1
+  clang-tidy --quiet --header-filter="$headers" "$c" -- -std=c11 2>&1 | withoutCounts || status=1
 done
 
 echo "== cppcheck"

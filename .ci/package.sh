@@ -31,8 +31,12 @@ trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
 bash tests/hardening/checkHardening.sh "$scratch"/root/usr/bin/*
 # Every line but control-flow protection, whose property note cannot appear while the
-# toolchain's start files and static runtime lack it.
-hardening-check --nocfprotection "$scratch"/root/usr/bin/*
+# toolchain's start files and static runtime lack it, and fortification: hardening-check finds
+# it only where a program makes a call whose buffer size the compiler knows, and some of the
+# programs make none. That every source is compiled fortified is read from the build instead.
+hardening-check --nocfprotection --nofortify "$scratch"/root/usr/bin/*
+unfortified=$(grep '"command"' build/package/compile_commands.json | grep -vc -- '-D_FORTIFY_SOURCE=' || true)
+[ "$unfortified" -eq 0 ] || { echo "$unfortified sources compiled without _FORTIFY_SOURCE" >&2; exit 1; }
 
 echo "== reproducible: the same packages from two other folders, made at other times"
 for copy in first second/copy; do

@@ -2,7 +2,7 @@
 #define CONSOLE_CHARACTERS_H
 
 // The character rules of every read, in one place: what counts as whitespace and as a
-// decimal digit, the scanners that find the end of a run of such bytes in a span, and
+// decimal digit, the sign of a number, the scanners that find the end of a run of such bytes in a span, and
 // the 32-bit wrapping accumulation of decimal digits. Pure code, no state.
 
 #include <cstddef>
@@ -33,6 +33,17 @@ std::uint32_t accumulateWrapping(std::uint32_t value, const char* begin, const c
 // The two's complement of a magnitude accumulated modulo 2^32, negated for a "-".
 constexpr std::int32_t signedWrapping(std::uint32_t magnitude, bool negative) {
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+// Takes an optional "+" or "-" from a reader that can peek at its next byte and take it
+// (an inputStream, or a cursor over a text); tells whether it was "-".
+template <class Reader>
+bool takeSign(Reader& reader) {
+    const int c = reader.peek();
+    if (c == '+' || c == '-') {
+        reader.take();
+    }
+    return c == '-';
 }
 
 #endif

@@ -2,23 +2,11 @@
 #define CONSOLE_READINTEGER_H
 
 // The one read of a signed decimal integer from an input stream, shared by the programs
-// that read whole numbers: each keeps the bits it needs of the 32-bit result. Also the
-// sign rule of every number read, from the stream or from a text.
+// that read whole numbers: each keeps the bits it needs of the 32-bit result.
 
 #include <cstdint>
 
 #include "console/console.h"
-
-// Takes an optional "+" or "-" from a reader that can peek at its next byte and take it
-// (an inputStream, or a cursor over a text); tells whether it was "-".
-template <class Reader>
-bool takeSign(Reader& reader) {
-    const int c = reader.peek();
-    if (c == '+' || c == '-') {
-        reader.take();
-    }
-    return c == '-';
-}
 
 // After the common start of a read (startRead), takes an optional "+" or "-" and then
 // decimal digits, as many as follow, accumulated modulo 2^32 and negated modulo 2^32

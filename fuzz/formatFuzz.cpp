@@ -11,7 +11,7 @@
 #include <string>
 
 #include "numio/numio.h"
-#include "tests/support/exactReference.h"
+#include "support/exactReference.h"
 
 namespace {
 

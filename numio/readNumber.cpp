@@ -2,7 +2,8 @@
 
 #include "numio/readNumber.h"
 
-#include "console/readInteger.h"
+#include "console/characters.h"
+#include "console/console.h"
 #include "numio/decimalNumber.h"
 
 namespace {

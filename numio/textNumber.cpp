@@ -5,7 +5,6 @@
 #include "numio/textNumber.h"
 
 #include "console/characters.h"
-#include "console/readInteger.h"
 
 using textScan::afterWhitespace;
 using textScan::textCursor;

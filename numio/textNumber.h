@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "console/characters.h"
-#include "console/readInteger.h"
 #include "numio/decimalNumber.h"
 
 // The double denoted by the longest leading part of a zero-terminated text that forms a

@@ -1,4 +1,4 @@
-// Number output: writeDouble, writeLong and their pure formatting functions.
+// Number formatting: formatDouble and formatLong, pure functions into a caller's buffer.
 //
 // Every rounding is decided on the exact binary value, halfway cases away from zero:
 // - the fixed form (six decimals) is worked out exactly in integers: the 53-bit
@@ -23,7 +23,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "console/console.h"
 #include "numio/powersOfFive.h"
 
 namespace {
@@ -301,14 +300,4 @@ std::size_t formatDouble(double value, char* buffer) {
 std::size_t formatLong(std::int32_t value, char* buffer) {
     auto result = std::to_chars(buffer, buffer + longTextMax, value);
     return static_cast<std::size_t>(result.ptr - buffer);
-}
-
-void writeDouble(double value) {
-    char text[doubleTextMax];
-    consoleOut().write(text, formatDouble(value, text));
-}
-
-void writeLong(std::int32_t value) {
-    char text[longTextMax];
-    consoleOut().write(text, formatLong(value, text));
 }

@@ -262,9 +262,14 @@ TEST_F(TextItem, DeletingALinkedItemReleasesItsTextAndClosesTheRing) {
     EXPECT_EQ(walk.backward, "ac");
 }
 
+// The call through the base reaches the item's own copy of the text: the same pointer as
+// the direct call, and the bytes given, so that both calls being wrong together shows.
 TEST_F(TextItem, TextThroughTheRingNode) {
     textItem t(textA);
     const item& node = t;
+    ASSERT_NE(node.text(), nullptr);
+    EXPECT_STREQ(node.text(), textA);
+    EXPECT_NE(node.text(), textA) << "the item holds the caller's text, not a copy";
     // cppcheck-suppress knownConditionTrueFalse ; the first call is virtual, through the base
     EXPECT_EQ(node.text(), t.text());
 }

@@ -1,12 +1,16 @@
-// Manual page tests: every page renders without a single warning, and every text a page
+// Manual page tests: every page renders without a single warning; every text a page
 // quotes between \(lq and \(rq occurs in what the program writes when run on the inputs
-// that page describes.
+// that page describes, and the program's prompts and fixed texts are among them; the
+// statuses its EXIT STATUS section names are those the program ends with; and every
+// example number it gives is read by the program as the page says.
 
 #include <sys/wait.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,27 +18,80 @@
 
 #include <gtest/gtest.h>
 
-#include "items/errorReport.h"
+#include "support/cases.h"
+#include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 
-using testing_support::runOptions;
-using testing_support::runProgram;
-using testing_support::runResult;
+using namespace testing_support;
 
-// The texts a page quotes, decoded from roff, or the first thing that could not be decoded.
-struct quotes {
-    std::vector<std::string> texts;
+// What a reading of a page found, or the first thing it could not read.
+template <class T>
+struct reading {
+    std::vector<T> items;
     std::string error;
 };
 
-// Decodes the escapes a quoted program text may hold; anything else is an error, so that a
-// quote is never compared in a form the reader does not see.
-quotes quotedTexts(const std::string& source) {
-    static const std::string open = "\\(lq";
-    static const std::string close = "\\(rq";
-    // Comment lines are for the page's writers, not its readers.
+// A row for a table of one of the readings: a page, and what is found in it or that its
+// reading fails.
+template <class T>
+struct readingCase {
+    const char* name;
+    std::string page;
+    std::vector<T> items;
+    bool fails;
+};
+
+template <class T>
+void PrintTo(const readingCase<T>& row, std::ostream* os) {
+    *os << row.name;
+}
+
+template <class T>
+void expectRead(const reading<T>& got, const readingCase<T>& row) {
+    EXPECT_EQ(!got.error.empty(), row.fails) << got.error;
+    if (!row.fails) {
+        EXPECT_EQ(got.items, row.items);
+    }
+}
+
+// The texts a page quotes, decoded from roff.
+using quotes = reading<std::string>;
+
+// The text a reader sees for roff that holds only the escapes a program text or a number
+// may hold; nothing for any other escape, so that a text is never compared in a form the
+// reader does not see.
+std::optional<std::string> decoded(const std::string& raw) {
+    std::string text;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\') {
+            text += raw[i];
+            continue;
+        }
+        char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
+        if (next == '-') {
+            text += '-';
+        } else if (next == ' ') {
+            text += ' ';
+        } else if (next == 'e') {
+            text += '\\';
+        } else if (next == '&') {
+            // a zero-width mark, nothing to see
+        } else if (raw.compare(i + 1, 3, "(aq") == 0) {
+            text += '\'';
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+        ++i;
+    }
+    return text;
+}
+
+// The page without its comment lines, which are for its writers, not its readers.
+std::string withoutComments(const std::string& source) {
     std::string page;
     std::istringstream lines(source);
     for (std::string line; std::getline(lines, line);) {
@@ -42,6 +99,24 @@ quotes quotedTexts(const std::string& source) {
             page += line + '\n';
         }
     }
+    return page;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Finds every quote and decodes its escapes; anything the decoding does not know is an
+// error.
+quotes quotedTexts(const std::string& source) {
+    static const std::string open = "\\(lq";
+    static const std::string close = "\\(rq";
+    const std::string page = withoutComments(source);
     quotes found;
     std::size_t at = 0;
     while ((at = page.find(open, at)) != std::string::npos) {
@@ -51,57 +126,27 @@ quotes quotedTexts(const std::string& source) {
             return found;
         }
         std::string raw = page.substr(at + open.size(), end - at - open.size());
-        std::string text;
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '\n') {
-                found.error = "a quote runs over a line end: " + raw;
-                return found;
-            }
-            if (raw[i] != '\\') {
-                text += raw[i];
-                continue;
-            }
-            char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
-            if (next == '-') {
-                text += '-';
-            } else if (next == ' ') {
-                text += ' ';
-            } else if (next == 'e') {
-                text += '\\';
-            } else if (next == '&') {
-                // a zero-width mark, nothing to see
-            } else if (raw.compare(i + 1, 3, "(aq") == 0) {
-                text += '\'';
-                i += 2;
-            } else {
-                found.error = "an escape the test does not decode in: " + raw;
-                return found;
-            }
-            ++i;
+        if (raw.find('\n') != std::string::npos) {
+            found.error = "a quote runs over a line end: " + raw;
+            return found;
         }
-        found.texts.push_back(text);
+        std::optional<std::string> text = decoded(raw);
+        if (!text) {
+            found.error = "an escape the test does not decode in: " + raw;
+            return found;
+        }
+        found.items.push_back(*text);
         at = end + close.size();
     }
     return found;
 }
 
-struct decodeCase {
-    const char* name;
-    std::string page;
-    std::vector<std::string> texts;
-    bool fails;
-};
-
-void PrintTo(const decodeCase& row, std::ostream* os) { *os << row.name; }
+using decodeCase = readingCase<std::string>;
 
 class QuoteDecoding : public ::testing::TestWithParam<decodeCase> {};
 
 TEST_P(QuoteDecoding, FindsEachQuoteInTheFormTheReaderSees) {
-    quotes found = quotedTexts(GetParam().page);
-    EXPECT_EQ(!found.error.empty(), GetParam().fails) << found.error;
-    if (!GetParam().fails) {
-        EXPECT_EQ(found.texts, GetParam().texts);
-    }
+    expectRead(quotedTexts(GetParam().page), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +164,162 @@ INSTANTIATE_TEST_SUITE_P(
         decodeCase{"FontChangeInside", "\\(lq\\fBbold\\fR\\(rq", {}, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The statuses a page's EXIT STATUS section names, in its order: either a section of one
+// line "N." or a list of items, each tagged ".B N" after its ".TP". Empty when the page
+// has no such section or names no status in a form the test reads.
+std::vector<int> exitStatuses(const std::string& source) {
+    std::vector<int> statuses;
+    bool inSection = false;
+    bool tagNext = false;
+    bool first = true;
+    for (const std::string& line : linesOf(withoutComments(source))) {
+        if (line.rfind(".SH", 0) == 0) {
+            if (inSection) {
+                break;
+            }
+            inSection = line == ".SH EXIT STATUS";
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        if (first && line.size() > 1 && line.back() == '.' &&
+            std::all_of(line.begin(), line.end() - 1,
+                        [](char c) { return c >= '0' && c <= '9'; })) {
+            statuses.push_back(std::stoi(line));
+            break;
+        }
+        first = false;
+        if (line == ".TP") {
+            tagNext = true;
+        } else if (tagNext) {
+            tagNext = false;
+            if (line.size() > 3 && line.rfind(".B ", 0) == 0 &&
+                std::all_of(line.begin() + 3, line.end(),
+                            [](char c) { return c >= '0' && c <= '9'; })) {
+                statuses.push_back(std::stoi(line.substr(3)));
+            }
+        }
+    }
+    return statuses;
+}
+
+struct statusCase {
+    const char* name;
+    std::string page;
+    std::vector<int> statuses;
+};
+
+void PrintTo(const statusCase& row, std::ostream* os) { *os << row.name; }
+
+class StatusFinding : public ::testing::TestWithParam<statusCase> {};
+
+TEST_P(StatusFinding, ReadsTheStatusesOfTheSection) {
+    EXPECT_EQ(exitStatuses(GetParam().page), GetParam().statuses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusFinding,
+    ::testing::Values(statusCase{"OneLine", ".SH EXIT STATUS\n0.\n.SH EXAMPLES\n", {0}},
+                      statusCase{"TaggedItems",
+                                 ".SH EXIT STATUS\n.TP\n.B 1\nYes.\n.TP\n.B 0\nNo.\n.SH SEE ALSO\n",
+                                 {1, 0}},
+                      statusCase{"LastSection", ".SH EXIT STATUS\n.TP\n.B 0\nDone.\n", {0}},
+                      statusCase{"TextAfterTheItems",
+                                 ".SH EXIT STATUS\n.TP\n.B 0\nDone.\n.PP\nNo other status 2.\n",
+                                 {0}},
+                      statusCase{"OtherSectionsIgnored",
+                                 ".SH DESCRIPTION\n0.\n.TP\n.B 3\n.SH EXIT STATUS\n1.\n",
+                                 {1}},
+                      statusCase{"ATagThatIsNoNumber", ".SH EXIT STATUS\n.TP\n.B Y\nyes\n", {}},
+                      statusCase{"NoSection", ".SH NAME\nx \\- y\n", {}}),
+    caseName());
+
+// What a page says its program makes of an example number: a line ".B <number>" followed
+// by a line that opens with one of the phrases below and the result (on the same line or
+// the next), or "is no number" when the page says the read fails.
+struct exampleClaim {
+    std::string number;
+    std::string result;  // noNumber when the page says the read fails
+
+    bool operator==(const exampleClaim&) const = default;
+};
+
+void PrintTo(const exampleClaim& claim, std::ostream* os) {
+    *os << shown(claim.number) << " -> " << shown(claim.result);
+}
+
+const std::string noNumber = "no number";
+
+using claims = reading<exampleClaim>;
+
+claims exampleClaims(const std::string& source) {
+    static const std::vector<std::string> phrases = {
+        "reads as", "is echoed as", "converts to", "gives", "is", "as", "to"};
+    const std::vector<std::string> lines = linesOf(withoutComments(source));
+    claims out;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].rfind(".B ", 0) != 0) {
+            continue;
+        }
+        const std::string& next = lines[i + 1];
+        auto phrase = std::find_if(phrases.begin(), phrases.end(), [&](const std::string& p) {
+            return next == p || next.rfind(p + " ", 0) == 0;
+        });
+        if (phrase == phrases.end()) {
+            continue;
+        }
+        std::string rest = next.substr(std::min(next.size(), phrase->size() + 1));
+        if (rest.empty() && i + 2 < lines.size()) {
+            rest = lines[i + 2];
+        }
+        std::string result;
+        if (rest.rfind(noNumber, 0) == 0) {
+            result = noNumber;
+        } else {
+            result = rest.substr(0, rest.find(' '));
+            if (result.rfind("\\(lq", 0) == 0) {
+                result = result.substr(4, result.find("\\(rq") - 4);
+            }
+            while (!result.empty() &&
+                   std::string(",.;)").find(result.back()) != std::string::npos) {
+                result.pop_back();
+            }
+        }
+        std::optional<std::string> number = decoded(lines[i].substr(3));
+        std::optional<std::string> value = decoded(result);
+        if (!number || !value || value->empty()) {
+            out.error = "an example the test does not read: " + lines[i] + " / " + next;
+            return out;
+        }
+        out.items.push_back({*number, *value});
+    }
+    return out;
+}
+
+using claimCase = readingCase<exampleClaim>;
+
+class ExampleFinding : public ::testing::TestWithParam<claimCase> {};
+
+TEST_P(ExampleFinding, ReadsEachExampleAndWhatThePageSaysOfIt) {
+    expectRead(exampleClaims(GetParam().page), GetParam());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExampleFinding,
+    ::testing::Values(
+        claimCase{"SameLine", "so\n.B 70000\nis 4464,\n.B \\-1\nis 65535.\n", {{"70000", "4464"}, {"-1", "65535"}}, false},
+        claimCase{"ResultOnTheNextLine", ".B 0.000001\nconverts to\n\\(lq1e\\-006\\(rq,\n", {{"0.000001", "1e-006"}}, false},
+        claimCase{"FirstWordOfTheResult", ".B 3.9\nreads as 3 and leaves\n.B .9\nfor the next read.\n", {{"3.9", "3"}}, false},
+        claimCase{"ClosingParenthesis", "(so\n.B 12e\ngives 12).\n", {{"12e", "12"}}, false},
+        claimCase{"NoNumber", ".B .e5\nis no number at all.\n", {{".e5", noNumber}}, false},
+        claimCase{"OtherBoldWordsIgnored", ".B numecho\nwrites\n.B e\nor\n.BR E ,\n", {}, false},
+        claimCase{"CommentsIgnored", ".\\\" .B 1\n.\\\" is 2\n", {}, false},
+        claimCase{"UnknownEscape", ".B \\fI7\nis 7\n", {}, true}),
+    caseName());
+// clang-format on
+
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -132,35 +333,98 @@ std::optional<std::string> readFile(const std::string& path) {
 struct programRun {
     std::string input;
     std::vector<std::pair<std::string, std::string>> environment;
+    // When not 0: this allocation of the process and every later one fail, through the
+    // preloaded failing allocator.
+    unsigned long failingFrom = 0;
+    leakCheck leaks = leakCheck::on;
 };
+
+// What a run made, and how many allocations were made to fail in it.
+struct runOutcome {
+    runResult result;
+    unsigned long failed = 0;
+};
+
+// Runs the page's program; nothing for a run with failing allocations where the preloaded
+// allocator cannot reach the program.
+std::optional<runOutcome> runOf(const std::string& program, const programRun& run) {
+    runOptions options;
+    options.environment = run.environment;
+    if (run.failingFrom == 0) {
+        return runOutcome{runProgram(program, run.input, options), 0};
+    }
+    if (!programsRunDirectly()) {
+        return std::nullopt;
+    }
+    preloadedAllocator failing(failingFrom{run.failingFrom}, run.leaks);
+    failing.addTo(options);
+    runResult r = runProgram(program, run.input, options);
+    return runOutcome{r, failing.report().failed};
+}
+
+// One way a program ends: its status and a run that ends so.
+struct programEnd {
+    int status;
+    programRun run;
+};
+
+// Which read of its program an example number of a page is meant for.
+enum class readBy { value, floating, integer };
 
 struct pageCase {
     const char* name;
-    const char* program;           // the name the runner starts it by
-    std::vector<programRun> runs;  // with its reports, they show every text the page quotes
+    const char* program;                // the name the runner starts it by
+    std::vector<std::string> ownTexts;  // the prompts and fixed texts the page must quote
+    std::vector<programRun> runs;       // together they show every text the page quotes
+    std::vector<programEnd> ends;       // one run for each status the program ends with
+    std::vector<std::pair<std::string, readBy>> examples;  // every example number the page gives
 };
-
-// The codes of the error reports a program can write. textitems's needs memory to run out:
-// its line is the one the program's reporter formats (the out-of-memory tests show the
-// program writing it).
-std::vector<std::int16_t> reportsOf(const pageCase& row) {
-    if (std::string(row.program) == "textitems") {
-        return {ERR_NO_MEMORY};
-    }
-    return {};
-}
 
 void PrintTo(const pageCase& row, std::ostream* os) { *os << row.name; }
 
 std::string pagePath(const pageCase& row) { return std::string(PAGE_DIR) + "/" + row.name + ".1"; }
 
+// textitems leaks its three items by design: no leak detection for its runs under the
+// sanitizer. Its error line needs memory to run out, and so does itemlife's status 1.
+const programRun textitemsNormally{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}};
+const programRun textitemsOutOfMemory{"", {}, 1, leakCheck::off};
+const programRun itemlifeOutOfMemory{"", {}, 1};
+
+// The lines of a text, blank ones left out.
+std::vector<std::string> linesIn(const std::string& text) {
+    std::vector<std::string> all = linesOf(text);
+    std::vector<std::string> lines;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(lines),
+                 [](const std::string& line) { return !line.empty(); });
+    return lines;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 const std::vector<pageCase>& pages() {
+    // Tables of cases stay one row a line, as written: the formatter would pack several
+    // rows on a line or spread one row over many.
+    // clang-format off
     static const std::vector<pageCase> rows = {
-        {"textitems", "textitems", {{"", {{"ASAN_OPTIONS", "detect_leaks=0"}}}}},
-        {"itemlife", "itemlife", {{"", {}}}},
-        {"xortable", "xortable", {{"1234 15\n", {}}, {"-1 0\n", {}}, {"0 0\n", {}}}},
+        {"textitems",
+         "textitems",
+         joined(linesIn(textitemsLines), linesIn(textitemsErrorLine)),
+         {textitemsNormally, textitemsOutOfMemory},
+         {{0, textitemsNormally}, {1, textitemsOutOfMemory}},
+         {}},
+        {"itemlife", "itemlife", itemlifeMessages, {{"", {}}}, {{0, {"", {}}}, {1, itemlifeOutOfMemory}}, {}},
+        {"xortable",
+         "xortable",
+         {xortablePrompt},
+         {{"1234 15\n", {}}, {"-1 0\n", {}}, {"0 0\n", {}}},
+         {{0, {"1234 15\n", {}}}},
+         {{"70000", readBy::value}, {"-1", readBy::value}, {"1.5", readBy::value}, {"0x1F", readBy::value}, {"5-3", readBy::value}}},
         {"numecho",
          "numecho",
+         {firstNumberPrompt, secondNumberPrompt, numechoValueLabel},
          {{"3.14159\n42\n", {}},
           {"123456789\n2147483648\n", {}},
           {"0.00001234 1\n", {}},
@@ -168,12 +432,21 @@ const std::vector<pageCase>& pages() {
           {"1234567.891 1\n", {}},
           {"0.0001 1\n", {}},
           {"0.00001 1\n", {}},
-          {"abc\n", {}}}},
+          {"abc\n", {}}},
+         {{0, {"3.14159\n42\n", {}}}},
+         {{"-.", readBy::floating}, {".e5", readBy::floating}, {"2147483648", readBy::integer}, {"3.9", readBy::integer}, {"0.00001234", readBy::floating},
+          {"-2.5e3", readBy::floating}}},
         {"numconv",
          "numconv",
-         {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}}},
-        {"yesno", "yesno", {{"y\n", {}}}},
+         {firstNumberPrompt, secondNumberPrompt, numconvEntryLabel, numconvDoubleLabel, numconvLongLabel},
+         {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}},
+         // No allocation succeeds, so a word of 100,000 bytes cannot be held.
+         {{0, {"1 2\n", {}}}, {1, {std::string(100000, '7') + "\n5\n", {}, 1}}},
+         {{"12e", readBy::floating}, {"0x1A", readBy::floating}, {"1,5", readBy::floating}, {"99999999999", readBy::integer},
+          {"1.5e3", readBy::integer}, {"0.000001", readBy::floating}, {"-2147483649", readBy::integer}}},
+        {"yesno", "yesno", {yesnoPrompt}, {{"y\n", {}}}, {{1, {"y\n", {}}}, {0, {"n\n", {}}}}, {}},
     };
+    // clang-format on
     return rows;
 }
 
@@ -202,30 +475,130 @@ TEST_P(ManPage, QuotesOnlyTheProgramsOwnTexts) {
     ASSERT_TRUE(page.has_value()) << "cannot read " << pagePath(GetParam());
     quotes found = quotedTexts(*page);
     ASSERT_EQ(found.error, "");
-    // A page describes its program's dialogue in the program's words.
-    ASSERT_FALSE(found.texts.empty()) << "the page quotes nothing of its program";
+    // A page describes its program's dialogue in the program's words: every prompt and
+    // fixed text is quoted.
+    for (const std::string& text : GetParam().ownTexts) {
+        EXPECT_TRUE(std::find(found.items.begin(), found.items.end(), text) != found.items.end())
+            << "the page does not quote " << shown(text);
+    }
 
     std::string output;
     for (const programRun& run : GetParam().runs) {
-        runOptions options;
-        // Copied, then swapped in rather than assigned: g++ 12 for arm64 sees a possible null
-        // pointer in the copy assignment of a vector of strings.
-        auto environment = run.environment;
-        options.environment.swap(environment);
-        runResult r = runProgram(GetParam().program, run.input, options);
-        ASSERT_EQ(r.termSignal, 0);
-        ASSERT_FALSE(r.timedOut);
-        output += r.output;
+        std::optional<runOutcome> ran = runOf(GetParam().program, run);
+        if (!ran) {
+            GTEST_SKIP() << notRunDirectly;
+        }
+        ASSERT_EQ(ran->result.termSignal, 0);
+        ASSERT_FALSE(ran->result.timedOut);
+        output += ran->result.output;
         output += '\n';
     }
-    for (std::int16_t code : reportsOf(GetParam())) {
-        char line[maxErrorLineLength + 1];
-        output.append(line, formatErrorLine(line, code, builtInMessage(code)));
-        output += '\n';
-    }
-    for (const std::string& text : found.texts) {
+    for (const std::string& text : found.items) {
         EXPECT_NE(output.find(text), std::string::npos)
             << "the page quotes \"" << text << "\", which the program never wrote";
+    }
+}
+
+TEST_P(ManPage, NamesExactlyTheStatusesTheProgramEndsWith) {
+    std::optional<std::string> page = readFile(pagePath(GetParam()));
+    ASSERT_TRUE(page.has_value()) << "cannot read " << pagePath(GetParam());
+    std::vector<int> named = exitStatuses(*page);
+    std::vector<int> ends;
+    std::transform(GetParam().ends.begin(), GetParam().ends.end(), std::back_inserter(ends),
+                   [](const programEnd& end) { return end.status; });
+    std::sort(named.begin(), named.end());
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(named, ends) << "the statuses the page names, against those its program ends with";
+
+    for (const programEnd& end : GetParam().ends) {
+        std::optional<runOutcome> ran = runOf(GetParam().program, end.run);
+        if (!ran) {
+            continue;  // the statuses named are checked all the same
+        }
+        EXPECT_TRUE(ran->result.exitedWith(end.status))
+            << describeEnd(ran->result) << " on input " << shown(end.run.input);
+        if (end.run.failingFrom != 0) {
+            EXPECT_GT(ran->failed, 0u) << "no allocation was made to fail";
+        }
+    }
+}
+
+// The value on the line that follows `label` in a program's output, the `nth` such line
+// counting from 0; nothing when there is none.
+std::optional<std::string> valueAfter(const std::string& output, const std::string& label,
+                                      int nth = 0) {
+    std::size_t at = 0;
+    for (int seen = 0;; ++seen) {
+        at = output.find(label, at);
+        if (at == std::string::npos) {
+            return std::nullopt;
+        }
+        at += label.size();
+        if (seen == nth) {
+            std::string value = output.substr(at, output.find('\n', at) - at);
+            if (!value.empty() && value.back() == '\r') {
+                value.pop_back();
+            }
+            return value;
+        }
+    }
+}
+
+// What the program makes of `number` in the read it is meant for: the value it shows,
+// or noNumber when that read fails (numecho: a failed read echoes 0 and fails the read
+// after it, which a plain 1 would otherwise answer).
+std::string readByProgram(const std::string& program, readBy how, const std::string& number) {
+    if (program == "xortable") {
+        std::string output = runProgram(program, number + " 1\n").output;
+        std::optional<std::string> row = valueAfter(output, xortablePrompt);
+        if (!row || row->size() < 11) {
+            return "no table in " + shown(output);
+        }
+        std::string decimal = row->substr(6, 5);
+        return decimal.substr(decimal.find_first_not_of(' '));
+    }
+    if (program == "numecho") {
+        std::string output =
+            runProgram(program, how == readBy::integer ? "1 " + number + "\n" : number + " 1\n")
+                .output;
+        std::optional<std::string> first = valueAfter(output, numechoValueLabel, 0);
+        std::optional<std::string> second = valueAfter(output, numechoValueLabel, 1);
+        if (!first || !second) {
+            return "no echo in " + shown(output);
+        }
+        if (how == readBy::integer) {
+            return *second;
+        }
+        return *first == "0" && *second == "0" ? noNumber : *first;
+    }
+    std::string output =
+        runProgram(program, how == readBy::integer ? "x " + number + "\n" : number + " 0\n").output;
+    std::optional<std::string> value =
+        valueAfter(output, how == readBy::integer ? numconvLongLabel : numconvDoubleLabel);
+    return value ? *value : "no conversion in " + shown(output);
+}
+
+TEST_P(ManPage, ReadsEachExampleNumberAsThePageSays) {
+    std::optional<std::string> page = readFile(pagePath(GetParam()));
+    ASSERT_TRUE(page.has_value()) << "cannot read " << pagePath(GetParam());
+    claims got = exampleClaims(*page);
+    ASSERT_EQ(got.error, "");
+    const auto& examples = GetParam().examples;
+    for (const exampleClaim& claim : got.items) {
+        auto row = std::find_if(examples.begin(), examples.end(),
+                                [&](const auto& e) { return e.first == claim.number; });
+        if (row == examples.end()) {
+            ADD_FAILURE() << "the page gives the example " << shown(claim.number)
+                          << ", which has no row saying which read it is for";
+            continue;
+        }
+        EXPECT_EQ(readByProgram(GetParam().program, row->second, claim.number), claim.result)
+            << "the page says " << shown(claim.number) << " gives " << shown(claim.result);
+    }
+    for (const auto& example : examples) {
+        EXPECT_TRUE(std::any_of(got.items.begin(), got.items.end(),
+                                [&](const exampleClaim& c) { return c.number == example.first; }))
+            << "the page no longer gives the example " << shown(example.first);
     }
 }
 

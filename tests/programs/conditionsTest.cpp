@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "support/cases.h"
-#include "support/itemTexts.h"
 #include "support/lineEnds.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 
@@ -56,33 +56,6 @@ struct conditionRow {
 
 void PrintTo(const conditionRow& row, std::ostream* os) { *os << row.name; }
 
-const std::string yesnoPrompt = "Type Y for yes, N for no: ";
-
-const std::string xortablePrompt = "Enter values to OR exclusively: (ex: 1234 15) ";
-const std::string xortableWorked = xortablePrompt +
-                                   "       1234  0x04d2  0000010011010010\n"
-                                   "XOR      15  0x000f  0000000000001111\n"
-                                   "=====================================\n"
-                                   "       1245  0x04dd  0000010011011101\n";
-const std::string xortableZeros = xortablePrompt +
-                                  "          0  000000  0000000000000000\n"
-                                  "XOR       0  000000  0000000000000000\n"
-                                  "=====================================\n"
-                                  "          0  000000  0000000000000000\n";
-
-std::string numechoDialogue(const std::string& first, const std::string& second) {
-    return "Enter a floating point value: Value entered is: " + first +
-           "\nEnter an integer value: Value entered is: " + second + "\n";
-}
-
-std::string numconvDialogue(const std::string& first, const std::string& asDouble,
-                            const std::string& second, const std::string& asLong) {
-    return "Enter a floating point value: Original entry: " + first +
-           "\nAfter converting to double: " + asDouble +
-           "\nEnter an integer value: Original entry: " + second +
-           "\nAfter converting to long: " + asLong + "\n";
-}
-
 // textitems leaks its three items by design: no leak detection for its runs under the
 // sanitizer.
 const std::pair<std::string, std::string> textitemsSanitizer = {"ASAN_OPTIONS",
@@ -95,10 +68,10 @@ std::vector<programRow> programRows() {
     return {
         {"YesnoYes", "yesno", "y\n", yesnoPrompt, 1, yesnoPrompt, 0, {}},
         {"YesnoNo", "yesno", "n\n", yesnoPrompt, 0, yesnoPrompt, 0, {}},
-        {"Xortable", "xortable", "1234 15\n", xortableWorked, 0, xortableZeros, 0, {}},
-        {"Numecho", "numecho", "2.5\n3\n", numechoDialogue("2.5", "3"), 0, numechoDialogue("0", "0"), 0, {}},
-        {"Numconv", "numconv", "2.5 3\n", numconvDialogue("2.5", "2.5", "3", "3"), 0,
-         numconvDialogue("", "0", "", "0"), 0, {}},
+        {"Xortable", "xortable", "1234 15\n", xortableOutput(1234, 15, 1245), 0, xortableOutput(0, 0, 0), 0, {}},
+        {"Numecho", "numecho", "2.5\n3\n", numechoOutput("2.5", "3"), 0, numechoOutput("0", "0"), 0, {}},
+        {"Numconv", "numconv", "2.5 3\n", numconvOutput("2.5", "2.5", "3", "3"), 0,
+         numconvOutput("", "0", "", "0"), 0, {}},
         {"TextitemsNoInput", "textitems", "", textitemsLines, 0, textitemsLines, 0, {textitemsSanitizer}},
         {"TextitemsInputIgnored", "textitems", "a\nb\n", textitemsLines, 0, textitemsLines, 0, {textitemsSanitizer}},
         {"ItemlifeNoInput", "itemlife", "", itemlifeText, 0, itemlifeText, 0, {}},

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "support/cases.h"
-#include "support/itemTexts.h"
 #include "support/lineEnds.h"
 #include "support/posix/dialogue.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <tuple>
 
 #include "support/cases.h"
-#include "support/itemTexts.h"
 #include "support/posix/memoryLimits.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 

@@ -14,23 +14,12 @@
 #include "support/posix/dialogue.h"
 #include "support/posix/memoryLimits.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 
 using namespace testing_support;
 using namespace std::chrono_literals;
-
-const std::string firstPrompt = "Enter a floating point value: ";
-const std::string secondPrompt = "Enter an integer value: ";
-
-std::string entry(const std::string& word) { return "Original entry: " + word + "\n"; }
-
-// Everything the program writes for these two words and what they convert to.
-std::string transcript(const std::string& firstWord, const std::string& asDouble,
-                       const std::string& secondWord, const std::string& asLong) {
-    return firstPrompt + entry(firstWord) + "After converting to double: " + asDouble + "\n" +
-           secondPrompt + entry(secondWord) + "After converting to long: " + asLong + "\n";
-}
 
 // Input from a pipe; the two words echoed and converted.
 struct conversionCase {
@@ -54,7 +43,7 @@ TEST_P(NumconvConverts, EchoesEachWordAndItsConversion) {
     runResult r = runProgram("numconv", c.input);
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
     EXPECT_TRUE(sameBytes(
-        r.output, expectedText(transcript(c.firstWord, c.asDouble, c.secondWord, c.asLong))));
+        r.output, expectedText(numconvOutput(c.firstWord, c.asDouble, c.secondWord, c.asLong))));
 }
 
 // Tables of cases stay one row a line, as written: the formatter would pack several
@@ -111,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         conversionCase{"ZeroByteCutsTheLine", std::string("3.5 \0junk 9\n7\n", 14), "3.5", "3.5", "7", "7"},
         conversionCase{"ZeroByteJoinsTheNextLine", std::string("12\0" "34\n56 8\n", 10), "1256", "1256", "8",
                        "8"},
+        // The cut holds for the whole line when it arrives in several reads.
+        conversionCase{"ZeroByteEarlyInALongLine", std::string("1\0", 2) + std::string(70000, 'x') + " 5\n7\n", "17", "17", "17",
+                       "17"},
         conversionCase{"Punctuation", "$1.5\n#2\n", "$1.5", "0", "#2", "0"}),
     testing_support::caseName());
 // clang-format on
@@ -153,9 +145,9 @@ TEST(NumconvTextMode, EndMarkInMidLineEndsTheInputOnAnOpenPipe) {
     }
     const dialogue steps{"EndMarkInMidLine",
                          "numconv",
-                         {expect(firstPrompt), send("2.5\0329\r\n"),
-                          expect(entry("2.5") + "After converting to double: 2.5\n" + secondPrompt +
-                                 entry("2.5") + "After converting to long: 2\n")},
+                         {expect(firstNumberPrompt), send("2.5\0329\r\n"),
+                          expect(numconvEntry("2.5") + numconvDouble("2.5") + secondNumberPrompt +
+                                 numconvEntry("2.5") + numconvLong("2"))},
                          0};
     runDialogue(dialogueRun{"EndMarkInMidLineOnPipe", steps, programSession::console::pipe});
 }
@@ -167,7 +159,8 @@ TEST_P(NumconvSharedTexts, ConvertToTheSameValueAsTheNumberRead) {
     const numtext::numberText& row = GetParam();
     runResult r = runProgram("numconv", row.text + "\n-17\n");
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(row.text, row.written, "-17", "-17"))));
+    EXPECT_TRUE(
+        sameBytes(r.output, expectedText(numconvOutput(row.text, row.written, "-17", "-17"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumconvSharedTexts,
@@ -180,7 +173,7 @@ TEST(Numconv, LongWordsAreEchoedWholeAndConverted) {
     std::string second = std::string(99990, '0') + "4294967297" + std::string(100000, 'x');
     runResult r = runProgram("numconv", first + "\n" + second + "\n");
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(first, "1.555556", second, "1"))));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(numconvOutput(first, "1.555556", second, "1"))));
 }
 
 // A failed second read keeps a long first word intact.
@@ -189,14 +182,7 @@ TEST(Numconv, LongFirstWordIsEchoedAgainWhenTheInputEnds) {
     runResult r = runProgram("numconv", word);
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
     EXPECT_TRUE(
-        sameBytes(r.output, expectedText(transcript(word, "3.333333", word, "1431655765"))));
-}
-
-std::string doublePart(const std::string& value) {
-    return "After converting to double: " + value + "\n";
-}
-std::string longPart(const std::string& value) {
-    return "After converting to long: " + value + "\n";
+        sameBytes(r.output, expectedText(numconvOutput(word, "3.333333", word, "1431655765"))));
 }
 
 // On a pipe and at a terminal: each prompt is visible while the program waits, blank
@@ -206,20 +192,20 @@ std::string longPart(const std::string& value) {
 const std::vector<dialogue> dialogues = {
     {"PromptsArriveBeforeInput",
      "numconv",
-     {expect(firstPrompt), expectWaiting(), send("  \n\n"), expectWaiting(), send("abc\n"),
-      expect(entry("abc") + doublePart("0") + secondPrompt), expectWaiting(), send("\n -12x\n"),
-      expect(entry("-12x") + longPart("-12"))},
+     {expect(firstNumberPrompt), expectWaiting(), send("  \n\n"), expectWaiting(), send("abc\n"),
+      expect(numconvEntry("abc") + numconvDouble("0") + secondNumberPrompt), expectWaiting(), send("\n -12x\n"),
+      expect(numconvEntry("-12x") + numconvLong("-12"))},
      0},
     {"OneLineAnswersBothPrompts",
      "numconv",
      // No more input and the input left open: the second read must not wait.
-     {expect(firstPrompt), send("  3.5   7  \n"),
-      expect(entry("3.5") + doublePart("3.5") + secondPrompt + entry("7") + longPart("7"))},
+     {expect(firstNumberPrompt), send("  3.5   7  \n"),
+      expect(numconvEntry("3.5") + numconvDouble("3.5") + secondNumberPrompt + numconvEntry("7") + numconvLong("7"))},
      0},
     {"EndOfInputAtTheSecondPromptRepeatsTheFirstWord",
      "numconv",
-     {expect(firstPrompt), send("2.5e2\n"), expect(entry("2.5e2") + doublePart("250") + secondPrompt), endInput(),
-      expect(entry("2.5e2") + longPart("2"))},
+     {expect(firstNumberPrompt), send("2.5e2\n"), expect(numconvEntry("2.5e2") + numconvDouble("250") + secondNumberPrompt), endInput(),
+      expect(numconvEntry("2.5e2") + numconvLong("2"))},
      0},
 };
 // clang-format on
@@ -228,10 +214,24 @@ const std::vector<dialogue> dialogues = {
 const std::vector<dialogue> echoed = {
     {"PersonSeesTheirAnswersAfterThePrompts",
      "numconv",
-     {expect(firstPrompt), send("6.02e23\n"), expect("6.02e23\n" + entry("6.02e23") + doublePart("6.02e+023") + secondPrompt),
-      send("12abc\n"), expect("12abc\n" + entry("12abc") + longPart("12"))},
+     {expect(firstNumberPrompt), send("6.02e23\n"), expect("6.02e23\n" + numconvEntry("6.02e23") + numconvDouble("6.02e+023") + secondNumberPrompt),
+      send("12abc\n"), expect("12abc\n" + numconvEntry("12abc") + numconvLong("12"))},
      0,
      true},
+};
+// clang-format on
+
+// On a pipe a line can arrive in parts, with the program waiting between them: a zero
+// byte in the first part cuts the rest of the line, the later parts included, and the word
+// goes on in the next line.
+// clang-format off
+const std::vector<dialogue> pipeOnly = {
+    {"ZeroByteCutHoldsAcrossAPause",
+     "numconv",
+     {expect(firstNumberPrompt), send(std::string("1\0ab", 4)), expectWaiting(), send("c 5\n7\n"),
+      expect(numconvEntry("17") + numconvDouble("17") + secondNumberPrompt), expectWaiting(), endInput(),
+      expect(numconvEntry("17") + numconvLong("17"))},
+     0},
 };
 // clang-format on
 
@@ -241,14 +241,10 @@ TEST_P(NumconvDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, NumconvDialogue,
                          ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Pipe, NumconvDialogue, ::testing::ValuesIn(on(consoles::pipe, pipeOnly)),
+                         caseName());
 INSTANTIATE_TEST_SUITE_P(Echo, NumconvDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
-
-}  // namespace
-
-namespace {
-
-using namespace testing_support;
 
 TEST(NumconvOutOfMemory, WordLargerThanTheAddressSpaceEndsWithStatus1) {
     if (const char* why = whyNoAddressLimit()) {
@@ -258,7 +254,7 @@ TEST(NumconvOutOfMemory, WordLargerThanTheAddressSpaceEndsWithStatus1) {
     options.addressSpaceLimit = smallAddressSpace;
     runResult r = runProgram("numconv", std::string(20u << 20, '7') + "\n5\n", options);
     EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(firstPrompt)));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(firstNumberPrompt)));
 }
 
 }  // namespace

@@ -14,21 +14,12 @@
 #include "support/posix/dialogue.h"
 #include "support/posix/memoryLimits.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 
 using namespace testing_support;
 using namespace std::chrono_literals;
-
-const std::string firstPrompt = "Enter a floating point value: ";
-const std::string secondPrompt = "Enter an integer value: ";
-
-std::string echo(const std::string& value) { return "Value entered is: " + value + "\n"; }
-
-// Everything the program writes when it echoes these two values.
-std::string transcript(const std::string& first, const std::string& second) {
-    return firstPrompt + echo(first) + secondPrompt + echo(second);
-}
 
 // Input from a pipe, the two values echoed.
 struct echoCase {
@@ -48,7 +39,8 @@ class NumechoEchoes : public ::testing::TestWithParam<echoCase> {};
 TEST_P(NumechoEchoes, BothValuesAsRead) {
     runResult r = runProgram("numecho", GetParam().input);
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(GetParam().first, GetParam().second))));
+    EXPECT_TRUE(
+        sameBytes(r.output, expectedText(numechoOutput(GetParam().first, GetParam().second))));
 }
 
 // Tables of cases stay one row a line, as written: the formatter would pack several
@@ -109,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // reaches the reads, so a number cut there runs on into the next line.
                       echoCase{"ZeroByteCutsTheLine", std::string("1.5 \0 9\n2\n", 10), "1.5", "2"},
                       echoCase{"ZeroByteJoinsTheNextLine", std::string("12\0" "34\n5\n", 8), "125", "0"},
+                      // The cut holds for the whole line when it arrives in several reads.
+                      echoCase{"ZeroByteEarlyInALongLine", std::string("1\0", 2) + std::string(70000, 'x') + " 5\n7\n", "17", "0"},
                       echoCase{"HighByteEndsTheNumber", "4\xb5 6\n", "4", "0"}),
     testing_support::caseName());
 // clang-format on
@@ -135,7 +129,7 @@ class NumechoSharedTexts : public ::testing::TestWithParam<numtext::numberText> 
 TEST_P(NumechoSharedTexts, EchoTheCorrectlyRoundedValue) {
     runResult r = runProgram("numecho", GetParam().text + "\n-17\n");
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript(GetParam().written, "-17"))));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(numechoOutput(GetParam().written, "-17"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumechoSharedTexts,
@@ -160,13 +154,13 @@ void PrintTo(const failureCase& c, std::ostream* os) {
 // The steps of one row: the line, the second prompt, then either another line read
 // past or the end at once.
 std::vector<dialogueStep> failedReadSteps(const failureCase& c) {
-    std::vector<dialogueStep> steps = {expect(firstPrompt), send(std::string(c.line) + "\n"),
-                                       expect(echo("0") + secondPrompt)};
+    std::vector<dialogueStep> steps = {expect(firstNumberPrompt), send(std::string(c.line) + "\n"),
+                                       expect(numechoEcho("0") + secondNumberPrompt)};
     if (c.waitsForAnotherLine) {
         steps.push_back(expectWaiting());
         steps.push_back(send("42\n"));  // read past, then the read fails anyway
     }
-    steps.push_back(expect(echo("0")));
+    steps.push_back(expect(numechoEcho("0")));
     return steps;
 }
 
@@ -210,7 +204,7 @@ TEST(Numecho, MillionDigitNumber) {
     std::string digits(1000000, '9');
     runResult r = runProgram("numecho", "0." + digits + "e+1 -8\n");
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript("10", "-8"))));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(numechoOutput("10", "-8"))));
 }
 
 // On a pipe and at a terminal: each prompt is visible while the program waits, blank
@@ -220,15 +214,15 @@ TEST(Numecho, MillionDigitNumber) {
 const std::vector<dialogue> dialogues = {
     {"PromptsArriveBeforeInput",
      "numecho",
-     {expect(firstPrompt), expectWaiting(), send("   \n\n"), expectWaiting(), send("2.5\n"),
-      expect(echo("2.5") + secondPrompt), expectWaiting(), send("-9\n"), expect(echo("-9"))},
+     {expect(firstNumberPrompt), expectWaiting(), send("   \n\n"), expectWaiting(), send("2.5\n"),
+      expect(numechoEcho("2.5") + secondNumberPrompt), expectWaiting(), send("-9\n"), expect(numechoEcho("-9"))},
      0},
     {"OneLineAnswersBothPrompts",
      "numecho",
      // No more input and the input left open: the second read must not wait.
-     {expect(firstPrompt), send("3.5 7\n"), expect(echo("3.5") + secondPrompt + echo("7"))},
+     {expect(firstNumberPrompt), send("3.5 7\n"), expect(numechoEcho("3.5") + secondNumberPrompt + numechoEcho("7"))},
      0},
-    {"EndOfInputAtTheFirstPrompt", "numecho", {expect(firstPrompt), endInput(), expect(echo("0") + secondPrompt + echo("0"))}, 0},
+    {"EndOfInputAtTheFirstPrompt", "numecho", {expect(firstNumberPrompt), endInput(), expect(numechoEcho("0") + secondNumberPrompt + numechoEcho("0"))}, 0},
 };
 // clang-format on
 
@@ -236,10 +230,22 @@ const std::vector<dialogue> dialogues = {
 const std::vector<dialogue> echoed = {
     {"PersonSeesTheirAnswersAfterThePrompts",
      "numecho",
-     {expect(firstPrompt), send("6.02e23\n"), expect("6.02e23\n" + echo("6.02e+023") + secondPrompt),
-      send("99999999999\n"), expect("99999999999\n" + echo("1215752191"))},
+     {expect(firstNumberPrompt), send("6.02e23\n"), expect("6.02e23\n" + numechoEcho("6.02e+023") + secondNumberPrompt),
+      send("99999999999\n"), expect("99999999999\n" + numechoEcho("1215752191"))},
      0,
      true},
+};
+// clang-format on
+
+// On a pipe a line can arrive in parts, with the program waiting between them: a zero
+// byte in the first part cuts the rest of the line, the later parts included.
+// clang-format off
+const std::vector<dialogue> pipeOnly = {
+    {"ZeroByteCutHoldsAcrossAPause",
+     "numecho",
+     {expect(firstNumberPrompt), send(std::string("1\0ab", 4)), expectWaiting(), send("c 5\n7\n"),
+      expect(numechoEcho("17") + secondNumberPrompt), expectWaiting(), endInput(), expect(numechoEcho("0"))},
+     0},
 };
 // clang-format on
 
@@ -249,14 +255,10 @@ TEST_P(NumechoDialogue, FollowsTheSteps) { runDialogue(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, NumechoDialogue,
                          ::testing::ValuesIn(on(consoles::both, dialogues)), caseName());
+INSTANTIATE_TEST_SUITE_P(Pipe, NumechoDialogue, ::testing::ValuesIn(on(consoles::pipe, pipeOnly)),
+                         caseName());
 INSTANTIATE_TEST_SUITE_P(Echo, NumechoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
-
-}  // namespace
-
-namespace {
-
-using namespace testing_support;
 
 // A long number needs no memory in proportion to its length: three million digits are
 // read and rounded under an address-space limit far below what holding them would take
@@ -269,7 +271,7 @@ TEST(NumechoOutOfMemory, ThreeMillionDigitsUnderASmallAddressSpace) {
     options.addressSpaceLimit = smallAddressSpace;
     runResult r = runProgram("numecho", "0." + std::string(3000000, '3') + " 5\n", options);
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(transcript("0.333333", "5"))));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(numechoOutput("0.333333", "5"))));
 }
 
 }  // namespace

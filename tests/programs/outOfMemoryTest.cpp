@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "support/cases.h"
-#include "support/itemTexts.h"
 #include "support/lineEnds.h"
 #include "support/posix/failedAllocations.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -12,40 +11,19 @@
 #include "support/lineEnds.h"
 #include "support/posix/dialogue.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 
 using namespace testing_support;
 using namespace std::chrono_literals;
 
-const std::string prompt = "Enter values to OR exclusively: (ex: 1234 15) ";
-const std::string rule = "=====================================\n";
-
-// An independent reference for one row: the C library's decimal and alternate-form
-// hexadecimal conversions, and the binary digits spelled out bit by bit.
-std::string referenceRow(const char* label, std::uint16_t v) {
-    char head[32];  // holds any text of the format: the length it returns is not needed
-    (void)std::snprintf(head, sizeof head, "%s%5u  %#06x  ", label, static_cast<unsigned>(v),
-                        static_cast<unsigned>(v));
-    std::string row = head;
-    for (int bit = 15; bit >= 0; --bit) {
-        row += ((static_cast<unsigned>(v) >> bit) & 1u) != 0 ? '1' : '0';
-    }
-    return row + "\n";
-}
-
-// Everything the program writes for operands a and b with result r, prompt included.
-std::string referenceOutput(std::uint16_t a, std::uint16_t b, std::uint16_t r) {
-    return prompt + referenceRow("      ", a) + referenceRow("XOR   ", b) + rule +
-           referenceRow("      ", r);
-}
-
-// The reference itself, pinned to rows written out in full.
+// The reference rows the tables are checked against, pinned to rows written out in full.
 TEST(XortableReference, MatchesRowsWrittenOut) {
-    EXPECT_EQ(referenceRow("      ", 1234), "       1234  0x04d2  0000010011010010\n");
-    EXPECT_EQ(referenceRow("XOR   ", 15), "XOR      15  0x000f  0000000000001111\n");
-    EXPECT_EQ(referenceRow("      ", 0), "          0  000000  0000000000000000\n");
-    EXPECT_EQ(referenceRow("      ", 65535), "      65535  0xffff  1111111111111111\n");
+    EXPECT_EQ(xortableRow("      ", 1234), "       1234  0x04d2  0000010011010010\n");
+    EXPECT_EQ(xortableRow("XOR   ", 15), "XOR      15  0x000f  0000000000001111\n");
+    EXPECT_EQ(xortableRow("      ", 0), "          0  000000  0000000000000000\n");
+    EXPECT_EQ(xortableRow("      ", 65535), "      65535  0xffff  1111111111111111\n");
 }
 
 // Worked examples: the whole output written out, from a pipe, so the first row follows
@@ -118,7 +96,7 @@ TEST_P(XortableValues, WholeOutputShowsThem) {
     const valuesCase& c = GetParam();
     runResult r = runProgram("xortable", c.input);
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(referenceOutput(c.first, c.second, c.result))));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(xortableOutput(c.first, c.second, c.result))));
 }
 
 // clang-format off
@@ -164,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         valuesCase{"ZeroByteHidesTheRestOfTheLine", std::string("1234 \0 99\n15\n", 13), 1234, 15, 1245},
         valuesCase{"ZeroByteJoinsDigitsAcrossLines", std::string("12\0 99\n34 5\n", 12), 1234, 5, 1239},
         valuesCase{"ZeroByteFirstOnTheLine", std::string("\0 1 2\n3 4\n", 10), 3, 4, 7},
-        valuesCase{"ZeroByteOnTheLastLine", std::string("5 \0 6\n", 6), 5, 0, 5}),
+        valuesCase{"ZeroByteOnTheLastLine", std::string("5 \0 6\n", 6), 5, 0, 5},
+        // The cut holds for the whole line when it arrives in several reads.
+        valuesCase{"ZeroByteEarlyInALongLine", std::string("1\0", 2) + std::string(70000, 'x') + " 5\n7 2\n", 17, 2, 19}),
     caseName());
 // clang-format on
 
@@ -174,31 +154,31 @@ INSTANTIATE_TEST_SUITE_P(
 const std::vector<dialogue> dialogues = {
     {"PromptArrivesBeforeAnyInput",
      "xortable",
-     {expect(prompt), expectWaiting(), send("1234 15\n"), expect(referenceOutput(1234, 15, 1245).substr(prompt.size()))},
+     {expect(xortablePrompt), expectWaiting(), send("1234 15\n"), expect(xortableTable(1234, 15, 1245))},
      0},
     {"OneNumberPerLineWaitsWithoutANewPrompt",
      "xortable",
-     {expect(prompt), send("\n"),
+     {expect(xortablePrompt), send("\n"),
       expectWaiting(),  // a blank line is passed over
       send("1234\n"),
       expectWaiting(),  // waiting for the second number
       send("15\n"),
       // The table comes without the input having ended.
-      expect(referenceOutput(1234, 15, 1245).substr(prompt.size()))},
+      expect(xortableTable(1234, 15, 1245))},
      0},
     {"FailedReadStillWaitsForTheNextLine",
      "xortable",
-     {expect(prompt), send("-\n"),
+     {expect(xortablePrompt), send("-\n"),
       expectWaiting(),  // the second read skips the line end and waits
-      send("9\n"), expect(referenceOutput(0, 0, 0).substr(prompt.size()))},
+      send("9\n"), expect(xortableTable(0, 0, 0))},
      0},
     {"TextFailsBothReadsWithoutWaiting",
      "xortable",
-     {expect(prompt), send("abc 5\n"), expect(referenceOutput(0, 0, 0).substr(prompt.size()))},
+     {expect(xortablePrompt), send("abc 5\n"), expect(xortableTable(0, 0, 0))},
      0},
     {"EndOfInputBetweenTheNumbers",
      "xortable",
-     {expect(prompt), send("7\n"), expectWaiting(), endInput(), expect(referenceOutput(7, 0, 7).substr(prompt.size()))},
+     {expect(xortablePrompt), send("7\n"), expectWaiting(), endInput(), expect(xortableTable(7, 0, 7))},
      0},
 };
 // clang-format on
@@ -207,7 +187,7 @@ const std::vector<dialogue> dialogues = {
 const std::vector<dialogue> echoed = {
     {"PersonSeesTheirNumbersThenTheTable",
      "xortable",
-     {expect(prompt), send("1234 15\n"),
+     {expect(xortablePrompt), send("1234 15\n"),
       expect("1234 15\n"
              "       1234  0x04d2  0000010011010010\n"
              "XOR      15  0x000f  0000000000001111\n"
@@ -232,7 +212,7 @@ TEST(Xortable, EachSingleBitAgainstAllOnes) {
     for (unsigned bit = 0; bit < 16; ++bit) {
         std::uint16_t v = static_cast<std::uint16_t>(1u << bit);
         runResult r = runProgram("xortable", std::to_string(v) + " 65535\n");
-        EXPECT_TRUE(sameBytes(r.output, expectedText(referenceOutput(
+        EXPECT_TRUE(sameBytes(r.output, expectedText(xortableOutput(
                                             v, 65535, static_cast<std::uint16_t>(v ^ 65535u)))))
             << "bit " << bit;
     }

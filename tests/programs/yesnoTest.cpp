@@ -10,12 +10,11 @@
 #include "support/lineEnds.h"
 #include "support/posix/dialogue.h"
 #include "support/posix/runner.h"
+#include "support/programTexts.h"
 
 namespace {
 
 using namespace testing_support;
-
-const std::string prompt = "Type Y for yes, N for no: ";
 
 struct answerCase {
     const char* name;
@@ -32,7 +31,7 @@ class YesnoAnswers : public ::testing::TestWithParam<answerCase> {};
 TEST_P(YesnoAnswers, StatusFollowsTheFirstNonWhitespaceCharacter) {
     runResult r = runProgram("yesno", GetParam().input);
     EXPECT_TRUE(r.exitedWith(GetParam().status)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(yesnoPrompt)));
 }
 
 // Tables of cases stay one row a line, as written: the formatter would pack several
@@ -61,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         answerCase{"HighByteY", "\xf9y\n", 0},       // 'y' + 128 neither
         answerCase{"ZeroByteCutsTheLine", std::string("\0y\nn\n", 5), 0},
         answerCase{"ZeroByteAfterBlanks", std::string("  \0n\ny\n", 7), 1},
+        // The cut holds for the whole line when it arrives in several reads.
+        answerCase{"ZeroByteEarlyInALongLine", std::string("\0", 1) + std::string(70000, 'y') + "\nn\n", 0},
         answerCase{"EmptyInput", "", 0},
         answerCase{"WhitespaceOnly", "  \n\t\n", 0},
         answerCase{"CrLfLine", "y\r\n", 1},
@@ -78,7 +79,7 @@ TEST(Yesno, AnswerAfterAHundredMegabytesOfBlanks) {
     input += "y and the rest\n";
     runResult r = runProgram("yesno", input);
     EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(prompt)));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(yesnoPrompt)));
 }
 
 // The prompt is visible while the program waits, and the answer is taken only once its
@@ -86,18 +87,18 @@ TEST(Yesno, AnswerAfterAHundredMegabytesOfBlanks) {
 const std::vector<dialogue> dialogues = {
     {"AnswerWaitsForTheLineEnd",
      "yesno",
-     {expect(prompt), expectWaiting(), send("   \n"),
+     {expect(yesnoPrompt), expectWaiting(), send("   \n"),
       expectWaiting(),  // a blank line is passed over, without a new prompt
       send("y"),
       expectWaiting(),  // still waiting for the line end
       send("es\n")},
      1},
-    {"EndOfInputAtThePromptIsNo", "yesno", {expect(prompt), endInput()}, 0},
+    {"EndOfInputAtThePromptIsNo", "yesno", {expect(yesnoPrompt), endInput()}, 0},
 };
 
 // A person at a terminal sees the prompt and their own answer; the program adds nothing.
 const std::vector<dialogue> echoed = {
-    {"PersonSeesTheirAnswer", "yesno", {expect(prompt), send("n\n"), expect("n\n")}, 0, true},
+    {"PersonSeesTheirAnswer", "yesno", {expect(yesnoPrompt), send("n\n"), expect("n\n")}, 0, true},
 };
 
 class YesnoDialogue : public ::testing::TestWithParam<dialogueRun> {};
