@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
@@ -32,18 +33,19 @@ class pipeInput {
 public:
     explicit pipeInput(const std::string& bytes, bool closeAfter = true) {
         EXPECT_EQ(pipe(fds_), 0);
-        writer_ = std::thread([this, bytes, closeAfter] {
-            std::size_t sent = 0;
-            while (sent < bytes.size()) {
-                ssize_t n = write(fds_[1], bytes.data() + sent, bytes.size() - sent);
-                if (n <= 0) break;
-                sent += static_cast<std::size_t>(n);
-            }
-            if (closeAfter) closeWriter();
-        });
+        // Bytes the pipe can hold are written here and now; only a longer input needs a
+        // writer beside the reader. Fewer threads also keep emulated runs simple.
+        const int capacity = fcntl(fds_[1], F_GETPIPE_SZ);
+        if (capacity > 0 && bytes.size() <= static_cast<std::size_t>(capacity)) {
+            send(bytes, closeAfter);
+            return;
+        }
+        writer_ = std::thread([this, bytes, closeAfter] { send(bytes, closeAfter); });
     }
     virtual ~pipeInput() {
-        writer_.join();
+        if (writer_.joinable()) {
+            writer_.join();
+        }
         closeWriter();
         close(fds_[0]);
     }
@@ -57,6 +59,16 @@ public:
     }
 
 private:
+    void send(const std::string& bytes, bool closeAfter) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            ssize_t n = write(fds_[1], bytes.data() + sent, bytes.size() - sent);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        if (closeAfter) closeWriter();
+    }
+
     int fds_[2] = {-1, -1};
     std::thread writer_;
 };
