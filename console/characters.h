@@ -2,8 +2,9 @@
 #define CONSOLE_CHARACTERS_H
 
 // The character rules of every read, in one place: what counts as whitespace and as a
-// decimal digit, the sign of a number, the scanners that find the end of a run of such bytes in a span, and
-// the 32-bit wrapping accumulation of decimal digits. Pure code, no state.
+// decimal digit, the sign of a number, the scanners that find the end of a run of such
+// bytes in a span, and the 32-bit wrapping accumulation of decimal digits. Pure code, no
+// state.
 
 #include <cstddef>
 #include <cstdint>
