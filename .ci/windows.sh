@@ -31,14 +31,9 @@ echo "== windows: configure, build, unit tests under wine"
 cmake --workflow --preset windows
 
 echo "== windows: the end-to-end tables against the .exe files under wine"
-# The test harness starts programs through the launcher and folder this preset sets; a
-# tree whose harness declares no such setting would run the Linux programs instead.
-cmake --preset windows-e2e >/dev/null
-if grep -q '^CONSOLE_TEST_LAUNCHER:STRING=' build/windows-e2e/CMakeCache.txt; then
-  cmake --workflow --preset windows-e2e
-else
-  echo "SKIPPED: this tree's end-to-end harness cannot start programs through a launcher"
-fi
+# The test preset gives the harness the .exe files' folder, the launcher, the suffix and
+# the CR LF line ends.
+cmake --workflow --preset windows-e2e
 
 echo "== windows: the programs' exact bytes under wine"
 failures=0

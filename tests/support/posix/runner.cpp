@@ -83,21 +83,37 @@ std::vector<std::string> splitWords(const std::string& text) {
     return words;
 }
 
-const char* environmentOr(const char* name, const char* otherwise) {
+std::string environmentOr(const char* name, const char* otherwise) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : otherwise;
 }
 
+// The one place the launch settings are read.
 programLauncher configuredLauncher() {
     programLauncher l;
-    l.directory = environmentOr("CONSOLE_TEST_PROGRAM_DIR", CONSOLE_TEST_PROGRAM_DIR);
-    l.prefix = splitWords(environmentOr("CONSOLE_TEST_LAUNCHER", CONSOLE_TEST_LAUNCHER));
-    l.suffix = CONSOLE_TEST_EXE_SUFFIX;
+    l.directory = environmentOr("CONSOLE_TEST_PROGRAM_DIR",
+                                environmentOr("CONSOLE_TEST_BUILD_PROGRAM_DIR", "").c_str());
+    l.emulator = splitWords(environmentOr("CONSOLE_TEST_LAUNCHER", ""));
+    l.prefix = l.emulator;
+    l.suffix = environmentOr("CONSOLE_TEST_EXE_SUFFIX", "");
+    l.crlf = environmentOr("CONSOLE_TEST_CRLF", "") == "1";
     if (const char* checker = std::getenv("CONSOLE_TEST_MEMCHECK")) {
         l.prefix = splitWords(checker);
-        l.failureStatus = CONSOLE_TEST_MEMCHECK_STATUS;
+        l.checked = true;
+        l.failureStatus = std::atoi(environmentOr("CONSOLE_TEST_MEMCHECK_STATUS", "-1").c_str());
     }
     return l;
+}
+
+// A run that cannot start for want of settings fails its test with the reason; the
+// test's own checks of the (empty) result then fail as well.
+bool checkLauncherSettings() {
+    if (launcher().directory.empty()) {
+        ADD_FAILURE() << "no program folder: the build sets CONSOLE_TEST_BUILD_PROGRAM_DIR on its "
+                         "tests (run them through ctest), or set CONSOLE_TEST_PROGRAM_DIR";
+        return false;
+    }
+    return true;
 }
 
 // A launcher's report of its own errors fails the test, whatever the test checks.
@@ -151,16 +167,15 @@ std::vector<std::string> programCommand(const std::string& name) {
     return command;
 }
 
-bool programsAreNative() {
-    return std::string(CONSOLE_TEST_LAUNCHER).empty() &&
-           std::string(CONSOLE_TEST_EXE_SUFFIX).empty();
-}
+bool programsAreNative() { return launcher().emulator.empty() && launcher().suffix.empty(); }
+
+bool crlfLineEnds() { return launcher().crlf; }
 
 bool launcherInUse() { return !launcher().prefix.empty(); }
 
 bool programsRunDirectly() { return programsAreNative() && !launcherInUse(); }
 
-bool hugeInputsSkipped() { return std::getenv("CONSOLE_TEST_MEMCHECK") != nullptr; }
+bool hugeInputsSkipped() { return launcher().checked; }
 
 std::string describeEnd(const runResult& r) {
     std::ostringstream text;
@@ -175,6 +190,9 @@ std::string describeEnd(const runResult& r) {
 }
 
 runResult runProgram(const std::string& name, const std::string& input, const runOptions& options) {
+    if (!checkLauncherSettings()) {
+        return {};
+    }
     runResult r = runCommand(programCommand(name), input, options);
     checkLauncherStatus(r);
     return r;
@@ -318,6 +336,9 @@ programSession::programSession(const std::string& name, console kind, bool echo,
                                const std::vector<std::pair<std::string, std::string>>& environment)
     : kind_(kind) {
     ignoreBrokenPipes();
+    if (!checkLauncherSettings()) {
+        return;
+    }
     const std::vector<std::string> command = programCommand(name);
     if (kind == console::terminal) {
         termios settings{};
