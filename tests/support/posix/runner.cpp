@@ -100,7 +100,8 @@ programLauncher configuredLauncher() {
     if (const char* checker = std::getenv("CONSOLE_TEST_MEMCHECK")) {
         l.prefix = splitWords(checker);
         l.checked = true;
-        l.failureStatus = std::atoi(environmentOr("CONSOLE_TEST_MEMCHECK_STATUS", "-1").c_str());
+        l.failureStatus = static_cast<int>(
+            std::strtol(environmentOr("CONSOLE_TEST_MEMCHECK_STATUS", "-1").c_str(), nullptr, 10));
     }
     return l;
 }
@@ -111,6 +112,11 @@ bool checkLauncherSettings() {
     if (launcher().directory.empty()) {
         ADD_FAILURE() << "no program folder: the build sets CONSOLE_TEST_BUILD_PROGRAM_DIR on its "
                          "tests (run them through ctest), or set CONSOLE_TEST_PROGRAM_DIR";
+        return false;
+    }
+    if (launcher().checked && launcher().failureStatus < 0) {
+        ADD_FAILURE() << "CONSOLE_TEST_MEMCHECK is set without the checker's status for errors "
+                         "found (CONSOLE_TEST_MEMCHECK_STATUS): its findings would go unseen";
         return false;
     }
     return true;
