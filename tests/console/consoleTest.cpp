@@ -24,6 +24,7 @@
 #include "console/readInteger.h"
 #include "failingAllocation.h"
 #include "support/cases.h"
+#include "support/posix/pieceInput.h"
 
 namespace {
 
@@ -634,36 +635,6 @@ TEST(EndMarkStream, NoWaitAndNothingReadAfterTheMark) {
 // packet is longer than a read).
 // A zero byte's cut must reach from the read that holds it to the one that holds its line
 // end, through the chunk and through the reads straight into a long line.
-
-class pieceInput {
-public:
-    explicit pieceInput(const std::vector<std::string>& pieces) {
-        EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_), 0);
-        writer_ = std::thread([this, pieces] {
-            for (const std::string& piece : pieces) {
-                for (std::size_t sent = 0; sent < piece.size(); sent += largestPacket) {
-                    const std::size_t size = std::min(largestPacket, piece.size() - sent);
-                    if (send(fds_[1], piece.data() + sent, size, MSG_NOSIGNAL) !=
-                        static_cast<ssize_t>(size)) {
-                        break;
-                    }
-                }
-            }
-            close(fds_[1]);
-        });
-    }
-    virtual ~pieceInput() {
-        writer_.join();
-        close(fds_[0]);
-    }
-    int readFd() const { return fds_[0]; }
-
-    static constexpr std::size_t largestPacket = 32768;
-
-private:
-    int fds_[2] = {-1, -1};
-    std::thread writer_;
-};
 
 struct piecesCase {
     const char* name;
