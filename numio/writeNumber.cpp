@@ -10,16 +10,19 @@
 //   (numio/powersOfFive.h). The product is within two units of its 128th bit of the true
 //   one, so the rounding is certain unless the bits below the digits lie that close to a
 //   rounding boundary;
-// - there, and for an exact halfway case, which always lies there, the digits come from
-//   std::to_chars, which rounds correctly but sends an exact halfway case to the even
-//   neighbour: so the halfway case is found exactly, and then one more digit (exact) is
-//   taken and rounded up by hand.
+// - there, and for an exact halfway case, which always lies there, the rounding is decided
+//   exactly: the value m x 2^e against the boundary between the candidate digits and the
+//   next, compared as integers made of the significand, the digits and powers of two and
+//   five (numio/exactInteger.h).
+//
+// No floating-point operation or conversion of the runtime is used, so the text is the
+// same on every machine.
 
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 
+#include "numio/exactInteger.h"
 #include "numio/numio.h"
 #include "numio/powersOfFive.h"
 #include "numio/sevenDigits.h"
@@ -58,57 +61,23 @@ binaryValue split(double magnitude) {
 constexpr std::uint64_t sixDigits = 1000000;     // 10^6, the least seven-digit number
 constexpr std::uint64_t sevenDigits = 10000000;  // 10^7, the least eight-digit number
 
-// 5^0 .. 5^22; 5^23 exceeds every 53-bit significand.
-constexpr int maxPowerOfFive = 22;
-constexpr std::uint64_t fivePower(int n) {
-    std::uint64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 5;
-    return p;
-}
-
-// Whether the finite, positive magnitude lies exactly halfway between two
-// multiples of 10^q, that is whether 2 * magnitude / 10^q is an odd integer.
-// With magnitude = m * 2^e and m odd, 2 * m * 2^e / (2^q * 5^q) is an odd integer
-// exactly when e + 1 - q = 0 and (for q > 0) 5^q divides m.
-bool isHalfway(double magnitude, int q) {
-    const binaryValue b = split(magnitude);
-    std::uint64_t m = b.significand;
-    int e = b.exponent;
-    const int trailingZeros = std::countr_zero(m);
-    m >>= trailingZeros;
-    e += trailingZeros;
-    if (e != q - 1) return false;
-    if (q <= 0) return true;
-    return q <= maxPowerOfFive && m % fivePower(q) == 0;
-}
-
-// The seven-digit rounding by std::to_chars, which rounds correctly but sends an exact
-// halfway case to the even neighbour, so the halfway case is found exactly and then
-// rounded up by hand.
-sevenDigitRounding roundByLibrary(double magnitude) {
-    char scratch[32];
-    // "d.dddddde±XX": digits at 0 and 2..7, the exponent after position 8.
-    auto result = std::to_chars(scratch, scratch + sizeof scratch, magnitude,
-                                std::chars_format::scientific, 6);
-    auto digits = static_cast<std::uint32_t>(scratch[0] - '0');
-    for (int i = 2; i < 8; ++i) digits = digits * 10 + static_cast<std::uint32_t>(scratch[i] - '0');
-    int exponent = 0;
-    for (const char* c = scratch + 10; c < result.ptr; ++c) exponent = exponent * 10 + (*c - '0');
-    if (scratch[9] == '-') exponent = -exponent;
-    // The one halfway case that carries into a new exponent, 9999999.5 x 10^q, to_chars
-    // already rounds up (9999999 is odd), and it is no halfway case at the new exponent's
-    // place; so a halfway case found here keeps its exponent. One more digit is exact
-    // there (the 5 of the half): drop it and round up.
-    if (isHalfway(magnitude, exponent - 6)) {
-        std::to_chars(scratch, scratch + sizeof scratch, magnitude, std::chars_format::scientific,
-                      7);
-        digits = static_cast<std::uint32_t>(scratch[0] - '0');
-        for (int i = 2; i < 8; ++i) {
-            digits = digits * 10 + static_cast<std::uint32_t>(scratch[i] - '0');
-        }
-        ++digits;
-    }
-    return {digits, exponent, true};
+// Whether magnitude x 10^p reaches k + 1/2, decided exactly: with magnitude = m x 2^e,
+// whether 2 x m x 2^e x 10^p >= 2k + 1. Since 10^p = 5^p x 2^p, that is m x 5^p x
+// 2^(e + p + 1) against 2k + 1, each power on the side where its exponent is not negative.
+// Kept out of line: the formatter calls it for practically no random value, and its two
+// integers would otherwise give every call a frame of a kilobyte.
+[[gnu::noinline]] bool reachesHalf(binaryValue b, int p, std::uint64_t k) {
+    // The largest side: a subnormal's significand times 5^330 (818 bits), or the largest
+    // doubles' 2^1024 against 2k + 1 times 5^302 (726 bits). So nothing here can fail.
+    static_assert(exactInteger::capacityBits >= 1024);
+    exactInteger scaled(b.significand);
+    exactInteger boundary(2 * k + 1);
+    const int twos = b.exponent + p + 1;
+    const bool fives = p >= 0 ? scaled.multiplyByPowerOfFive(static_cast<std::uint32_t>(p))
+                              : boundary.multiplyByPowerOfFive(static_cast<std::uint32_t>(-p));
+    const bool shifted = twos >= 0 ? scaled.shiftLeft(static_cast<std::uint32_t>(twos))
+                                   : boundary.shiftLeft(static_cast<std::uint32_t>(-twos));
+    return fives && shifted && compare(scaled, boundary) >= 0;
 }
 
 }  // namespace
@@ -143,13 +112,18 @@ sevenDigitRounding roundToSevenDigits(double magnitude, exactDecision when) {
     // leaves the rounding to the exact way.
     constexpr std::uint64_t margin = 3;
     constexpr std::uint64_t middleMax = ~std::uint64_t{0};
+    // The candidate: digits, the integer part of magnitude x 10^scale as the product has
+    // it. The true value lies in [digits, digits + 1) give or take the product's error, so
+    // it rounds to digits or digits + 1: up when it reaches digits + 1/2.
     bool open = false;
     bool roundUp = false;
     std::uint64_t digits = 0;
+    int scale = p;
     int exponent = estimate;
     if (units < sevenDigits) {
-        // Up at or above half a unit. Below 10^6 the product fell under a value of
-        // 10^6 or a hair more, which the exact way rounds to 10^6.
+        // Up at or above half a unit. Below 10^6 the product fell under a value of 10^6 or
+        // a hair more (the estimate is never above the first digit's place): that value
+        // reaches 999999.5, and the exact way rounds it up to 10^6.
         open = units < sixDigits || (fractionHigh == halfHigh && middle < margin) ||
                (fractionHigh == halfHigh - 1 && middle > middleMax - margin);
         roundUp = fractionHigh >= halfHigh;
@@ -161,17 +135,19 @@ sevenDigitRounding roundToSevenDigits(double magnitude, exactDecision when) {
                (last == 4 && fractionHigh == halfHigh * 2 - 1 && middle > middleMax - margin);
         roundUp = last >= 5;
         digits = units / 10;
+        --scale;
         ++exponent;
     }
-    if (open || when == exactDecision::always) {
-        return roundByLibrary(magnitude);
+    const bool exactly = open || when == exactDecision::always;
+    if (exactly) {
+        roundUp = reachesHalf(b, scale, digits);
     }
     digits += roundUp ? 1 : 0;
     if (digits == sevenDigits) {
         digits = sixDigits;
         ++exponent;
     }
-    return {static_cast<std::uint32_t>(digits), exponent, false};
+    return {static_cast<std::uint32_t>(digits), exponent, exactly};
 }
 
 namespace {
