@@ -80,9 +80,10 @@ constexpr std::uint64_t sevenDigits = 10000000;  // 10^7, the least eight-digit 
     return fives && shifted && compare(scaled, boundary) >= 0;
 }
 
-}  // namespace
-
-sevenDigitRounding roundToSevenDigits(double magnitude, exactDecision when) {
+// The seven-digit rounding of numio/sevenDigits.h, here so that the formatter has it
+// inline: a call and the returned structure's trip through memory cost a tenth of a
+// random value's time.
+inline sevenDigitRounding sevenDigitsOf(double magnitude, exactDecision when) {
     const binaryValue b = split(magnitude);
     const int leadingZeros = std::countl_zero(b.significand);
     const std::uint64_t w = b.significand << leadingZeros;
@@ -150,6 +151,13 @@ sevenDigitRounding roundToSevenDigits(double magnitude, exactDecision when) {
     return {static_cast<std::uint32_t>(digits), exponent, exactly};
 }
 
+}  // namespace
+
+// The same rounding for the tests.
+sevenDigitRounding roundToSevenDigits(double magnitude, exactDecision when) {
+    return sevenDigitsOf(magnitude, when);
+}
+
 namespace {
 
 // "00" to "99".
@@ -179,15 +187,21 @@ std::size_t writeDecimals(char* out, std::uint64_t n) {
     return length;
 }
 
-// The decimal digits of n, without leading zeros ("0" for zero).
-std::size_t writeInteger(char* out, std::uint64_t n) {
-    char digits[20];
-    std::size_t length = 0;
-    do {
-        digits[sizeof digits - 1 - length++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    std::memcpy(out, digits + sizeof digits - length, length);
+// The decimal digits of n, without leading zeros ("0" for zero), written from the last
+// pair back once their count is known, so that no scratch buffer is needed.
+std::size_t writeInteger(char* out, std::uint32_t n) {
+    std::size_t length = 1;
+    for (std::uint64_t bound = 10; n >= bound; bound *= 10) ++length;
+    char* end = out + length;
+    for (; n >= 100; n /= 100) {
+        end -= 2;
+        writePair(end, n % 100);
+    }
+    if (n >= 10) {
+        writePair(end - 2, n);
+    } else {
+        end[-1] = static_cast<char>('0' + n);
+    }
     return length;
 }
 
@@ -212,7 +226,8 @@ std::size_t formatFixed(double magnitude, char* out) {
         roundUp = ((scaled.low >> (shift - 1)) & 1) != 0;
     }
     units += roundUp ? 1 : 0;
-    const std::size_t length = writeInteger(out, units / millionth);
+    // units is below 10^7 x 10^6 here, so its integer part below 10^7.
+    const std::size_t length = writeInteger(out, static_cast<std::uint32_t>(units / millionth));
     return length + writeDecimals(out + length, units % millionth);
 }
 
@@ -256,7 +271,7 @@ std::size_t formatDouble(double value, char* buffer) {
         return length + formatFixed(magnitude, buffer + length);
     }
     return length + writeExponential(
-                        roundToSevenDigits(magnitude, exactDecision::whereProductIsOpen),
+                        sevenDigitsOf(magnitude, exactDecision::whereProductIsOpen),
                         buffer + length);
 }
 
