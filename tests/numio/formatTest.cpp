@@ -376,11 +376,15 @@ TEST(sevenDigitRounding, exactWayOnEveryValueMatchesTheReference) {
 TEST(sevenDigitRounding, productAgreesWithTheExactWay) {
     std::mt19937_64 random(1234);
     int differences = 0;
+    int values = 0;
+    int leftOpen = 0;
     for (int i = 0; i < 4000000 / randomScale && differences < 10; ++i) {
         const double magnitude = std::fabs(std::bit_cast<double>(random()));
         if (!(magnitude > 0 && magnitude <= std::numeric_limits<double>::max())) continue;
         const sevenDigitRounding byProduct =
             roundToSevenDigits(magnitude, exactDecision::whereProductIsOpen);
+        ++values;
+        leftOpen += byProduct.decidedExactly ? 1 : 0;
         const sevenDigitRounding exact = roundToSevenDigits(magnitude, exactDecision::always);
         if (byProduct.digits != exact.digits || byProduct.exponent != exact.exponent) {
             ++differences;
@@ -389,6 +393,7 @@ TEST(sevenDigitRounding, productAgreesWithTheExactWay) {
                           << exact.exponent;
         }
     }
+    std::printf("random values: %d, %d left open by the product\n", values, leftOpen);
 }
 
 // Values at a rounding boundary and an ulp to either side. Every exact halfway case must
