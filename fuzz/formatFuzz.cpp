@@ -41,7 +41,8 @@ void checkExactRounding(double value) {
     const sevenDigitRounding rounded = roundToSevenDigits(magnitude, exactDecision::always);
     const exactReference::sevenDigits expected =
         exactReference::roundToSevenDigits(exactReference::expand(magnitude));
-    if (std::to_string(rounded.digits) != expected.digits || rounded.exponent != expected.exponent) {
+    if (std::to_string(rounded.digits) != expected.digits ||
+        rounded.exponent != expected.exponent) {
         std::fprintf(stderr, "%a: the exact way gives %ue%d, exact is %se%d\n", magnitude,
                      rounded.digits, rounded.exponent, expected.digits.c_str(), expected.exponent);
         std::abort();

@@ -270,9 +270,8 @@ std::size_t formatDouble(double value, char* buffer) {
     if (magnitude >= fixedFormLow && magnitude < fixedFormHigh) {
         return length + formatFixed(magnitude, buffer + length);
     }
-    return length + writeExponential(
-                        sevenDigitsOf(magnitude, exactDecision::whereProductIsOpen),
-                        buffer + length);
+    return length + writeExponential(sevenDigitsOf(magnitude, exactDecision::whereProductIsOpen),
+                                     buffer + length);
 }
 
 std::size_t formatLong(std::int32_t value, char* buffer) {

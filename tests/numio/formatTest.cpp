@@ -388,9 +388,9 @@ TEST(sevenDigitRounding, productAgreesWithTheExactWay) {
         const sevenDigitRounding exact = roundToSevenDigits(magnitude, exactDecision::always);
         if (byProduct.digits != exact.digits || byProduct.exponent != exact.exponent) {
             ++differences;
-            ADD_FAILURE() << doubleFormatter::describe(magnitude) << ": product " << byProduct.digits
-                          << "e" << byProduct.exponent << ", exact " << exact.digits << "e"
-                          << exact.exponent;
+            ADD_FAILURE() << doubleFormatter::describe(magnitude) << ": product "
+                          << byProduct.digits << "e" << byProduct.exponent << ", exact "
+                          << exact.digits << "e" << exact.exponent;
         }
     }
     std::printf("random values: %d, %d left open by the product\n", values, leftOpen);
@@ -410,7 +410,8 @@ TEST(sevenDigitRounding, halfwayCasesTakeTheExactWay) {
         ++halfwayCount;
         EXPECT_TRUE(rounded.decidedExactly) << doubleFormatter::describe(halfway);
         compare.check(halfway, rounded);
-        for (const double neighbour : {std::nextafter(halfway, 0.0), std::nextafter(halfway, 1e300)}) {
+        for (const double neighbour :
+             {std::nextafter(halfway, 0.0), std::nextafter(halfway, 1e300)}) {
             const sevenDigitRounding near =
                 roundToSevenDigits(neighbour, exactDecision::whereProductIsOpen);
             ++neighbourCount;
@@ -418,9 +419,10 @@ TEST(sevenDigitRounding, halfwayCasesTakeTheExactWay) {
             compare.check(neighbour, near);
         }
     }
-    std::printf("exact halfway cases: %d, all decided exactly; their neighbours: %d, "
-                "%d decided exactly\n",
-                halfwayCount, neighbourCount, neighboursDecidedExactly);
+    std::printf(
+        "exact halfway cases: %d, all decided exactly; their neighbours: %d, "
+        "%d decided exactly\n",
+        halfwayCount, neighbourCount, neighboursDecidedExactly);
 }
 
 // Exact halfway cases of the six-decimal rounding: odd multiples of 2^-7 over the
