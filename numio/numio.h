@@ -1,13 +1,16 @@
 #ifndef NUMIO_NUMIO_H
 #define NUMIO_NUMIO_H
 
-// The number code numecho and numconv share. The general number format and the decimal
-// integer format are declared here: pure functions that fill a caller's buffer
-// (numio/writeNumber.cpp), so that the format is tested, fuzzed and benchmarked without
-// the console, and writeDouble and writeLong, which send their text to the console. The
-// reading side is declared beside: the decimal number's description and its conversion to
-// a double (numio/decimalNumber.h), numconv's conversion of a word (numio/textNumber.h)
-// and numecho's read from the input stream (numio/readNumber.h).
+// The number code numecho and numconv share, both ways. Declared here: the general number
+// format and the decimal integer format, pure functions that fill a caller's buffer
+// (numio/writeNumber.cpp, with its seven-digit rounding open to tests in
+// numio/sevenDigits.h), so that the formats are tested, fuzzed and benchmarked without
+// the console; and writeDouble and writeLong, which send that text to the console. Beside
+// this header, the reading: one scan of a number's text into a description and the
+// description's exact conversion to a double (numio/decimalNumber.h), numconv's
+// conversion of a word (numio/textNumber.h) and numecho's read from the input stream
+// (numio/readNumber.h). Both ways share the exact integer and the leading bits of the
+// powers of five (numio/exactInteger.h, numio/powersOfFive.h).
 
 #include <cstddef>
 #include <cstdint>
