@@ -4,6 +4,7 @@
 // taken on every value, which the formatter takes only where its product leaves the
 // rounding open. A difference or a text longer than doubleTextMax stops the run.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +38,7 @@ void checkFormat(double value) {
 
 void checkExactRounding(double value) {
     const double magnitude = value < 0 ? -value : value;
-    if (!(magnitude > 0 && magnitude <= 1.7976931348623157e308)) return;  // finite, not zero
+    if (magnitude == 0 || !std::isfinite(magnitude)) return;
     const sevenDigitRounding rounded = roundToSevenDigits(magnitude, exactDecision::always);
     const exactReference::sevenDigits expected =
         exactReference::roundToSevenDigits(exactReference::expand(magnitude));
