@@ -38,6 +38,15 @@ constexpr std::int64_t firstPlaceTooSmall = -325;
 constexpr std::uint64_t infinityBits = 0x7ff0000000000000;
 constexpr int fractionBits = 52;
 
+// What the conversion past its first ways needs of a number's description.
+struct described {
+    std::uint64_t mantissa;
+    std::int64_t significantCount;
+    std::int64_t scale;
+    const char* keptDigits;
+    bool droppedNonZero;
+};
+
 // The kept digits as an integer: digits x 10^scale is the number, up to the digits
 // dropped past the kept ones. A non-zero one among those is a final digit 1: no halfway
 // point has a digit that far out, so it stands between the same two as the number does.
@@ -47,12 +56,12 @@ struct exactDigits {
 };
 
 // `count` digits read again from `p`, where one "." may stand among them: nine at a time.
-exactDigits keptDigitsOf(const decimalNumber& number, std::int64_t firstPlace) {
-    const std::int64_t count = number.significantCount() < static_cast<std::int64_t>(keptDigitsMax)
-                                   ? number.significantCount()
+exactDigits keptDigitsOf(const described& number, std::int64_t firstPlace) {
+    const std::int64_t count = number.significantCount < static_cast<std::int64_t>(keptDigitsMax)
+                                   ? number.significantCount
                                    : static_cast<std::int64_t>(keptDigitsMax);
     exactDigits exact{exactInteger(0), firstPlace - count + 1};
-    const char* p = number.keptDigits();
+    const char* p = number.keptDigits;
     std::uint32_t group = 0;
     std::uint32_t groupScale = 1;
     for (std::int64_t left = count; left > 0; ++p) {
@@ -68,7 +77,7 @@ exactDigits keptDigitsOf(const decimalNumber& number, std::int64_t firstPlace) {
             groupScale = 1;
         }
     }
-    if (number.droppedNonZero()) {
+    if (number.droppedNonZero) {
         (void)exact.digits.multiplyAdd(10, 1);
         --exact.scale;
     }
@@ -150,12 +159,12 @@ double nearestByComparison(const exactDigits& number, double start) {
     }
 }
 
-double magnitudeOf(const decimalNumber& number) {
-    const std::int64_t count = number.significantCount();
+double magnitudeOf(const described& number) {
+    const std::int64_t count = number.significantCount;
     if (count == 0) {
         return 0.0;
     }
-    const std::int64_t scale = number.scale();
+    const std::int64_t scale = number.scale;
     const std::int64_t mantissaDigits = count < static_cast<std::int64_t>(mantissaDigitsMax)
                                             ? count
                                             : static_cast<std::int64_t>(mantissaDigitsMax);
@@ -167,7 +176,7 @@ double magnitudeOf(const decimalNumber& number) {
         return 0.0;
     }
     // Within the range, the scale of a mantissa of up to 19 digits lies in the table.
-    const std::uint64_t mantissa = number.mantissa();
+    const std::uint64_t mantissa = number.mantissa;
     double value = 0.0;
     const bool decided = decimalConversion::productOfPowerOfFive(mantissa, scale, value);
     if (count <= static_cast<std::int64_t>(mantissaDigitsMax)) {
@@ -189,12 +198,12 @@ double magnitudeOf(const decimalNumber& number) {
 
 }  // namespace
 
-const char* decimalNumber::takeBeyondMantissa(const char* p, const char* end) {
-    const char* run = p;
+digitsBeyondMantissa skipBeyondMantissa(const char* p, const char* end,
+                                        std::int64_t significantCount) {
     // Up to the last kept digit the digits are only counted; past it, whether one is not
     // zero is noted as well. Eight a step where the span is bounded.
-    const std::int64_t keptLeft = significantCount_ < static_cast<std::int64_t>(keptDigitsMax)
-                                      ? static_cast<std::int64_t>(keptDigitsMax) - significantCount_
+    const std::int64_t keptLeft = significantCount < static_cast<std::int64_t>(keptDigitsMax)
+                                      ? static_cast<std::int64_t>(keptDigitsMax) - significantCount
                                       : 0;
     constexpr std::uint64_t zeros = 0x3030303030303030;
     std::uint64_t nonZero = 0;
@@ -228,12 +237,13 @@ const char* decimalNumber::takeBeyondMantissa(const char* p, const char* end) {
             nonZero |= static_cast<unsigned char>(*p - '0');
         }
     }
-    droppedNonZero_ = droppedNonZero_ || nonZero != 0;
-    significantCount_ = saturatedAdd(significantCount_, p - run);
-    return p;
+    return {p, nonZero != 0};
 }
 
-double toDoubleBeyondFirstWays(decimalNumber number) {
-    const double magnitude = magnitudeOf(number);
-    return number.negative() ? -magnitude : magnitude;
+double toDoubleBeyondFirstWays(std::uint64_t mantissa, std::int64_t significantCount,
+                               std::int64_t scale, const char* keptDigits, bool droppedNonZero,
+                               bool negative) {
+    const double magnitude =
+        magnitudeOf({mantissa, significantCount, scale, keptDigits, droppedNonZero});
+    return negative ? -magnitude : magnitude;
 }

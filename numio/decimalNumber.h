@@ -37,6 +37,16 @@ inline constexpr std::size_t mantissaDigitsMax = 19;
 // place still decides between infinity and zero.
 inline constexpr std::int64_t exponentBound = 100'000'000'000'000'000;
 
+// The run of digits from p on, past a mantissa of `significantCount` digits: where it
+// stops, and whether one past the kept digits is not zero. Apart from the description
+// and returned in registers, so that the description of a short number never leaves them.
+struct digitsBeyondMantissa {
+    const char* stop;
+    bool droppedNonZero;
+};
+digitsBeyondMantissa skipBeyondMantissa(const char* p, const char* end,
+                                        std::int64_t significantCount);
+
 // A decimal number, built from the pieces of its text in order: the sign, the digits
 // before the ".", those after it, then the exponent's sign and digits. Its value is
 //   (mantissa() + a fraction below one from the digits after the first 19) x 10^scale()
@@ -144,10 +154,14 @@ private:
         }
         mantissa_ = value;
         significantCount_ += p - start;
-        return significantCount_ < held ? p : takeBeyondMantissa(p, end);
+        if (significantCount_ < held) {
+            return p;
+        }
+        const digitsBeyondMantissa beyond = skipBeyondMantissa(p, end, significantCount_);
+        droppedNonZero_ = droppedNonZero_ || beyond.droppedNonZero;
+        significantCount_ = saturatedAdd(significantCount_, beyond.stop - p);
+        return beyond.stop;
     }
-    // Past the mantissa: the digits counted, and past the kept ones whether one is not zero.
-    const char* takeBeyondMantissa(const char* p, const char* end);
     // a + n held within [0, exponentBound]; a lies within it.
     static std::int64_t saturatedAdd(std::int64_t a, std::ptrdiff_t n) {
         return n >= exponentBound - a ? exponentBound : a + n;
@@ -266,9 +280,11 @@ inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, dou
 }  // namespace decimalConversion
 
 // toDouble past its first ways: the ends of the range, the mantissa cut after 19 digits,
-// the exact comparison. Takes the number by value, so that a short number's scan never
-// has to store its description.
-double toDoubleBeyondFirstWays(decimalNumber number);
+// the exact comparison. Takes the description's fields one by one, each in a register, so
+// that a short number's scan never has to store its description.
+double toDoubleBeyondFirstWays(std::uint64_t mantissa, std::int64_t significantCount,
+                               std::int64_t scale, const char* keptDigits, bool droppedNonZero,
+                               bool negative);
 
 // The double nearest the number's value, halfway cases to even: infinity when too
 // large, the nearest subnormal or zero when too small, zero (negative after a "-") when
@@ -285,7 +301,9 @@ inline double toDouble(const decimalNumber& number) {
          decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value))) {
         return number.negative() ? -value : value;
     }
-    return toDoubleBeyondFirstWays(number);
+    return toDoubleBeyondFirstWays(number.mantissa(), number.significantCount(), scale,
+                                   number.keptDigits(), number.droppedNonZero(),
+                                   number.negative());
 }
 
 #endif
