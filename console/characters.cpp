@@ -51,6 +51,13 @@ std::size_t firstMarked(word marks) {
 template <word (*members)(word), bool (*member)(int)>
 const char* skipRun(const char* begin, const char* end) {
     const char* p = begin;
+    // Runs are most often short (the blank between two values, the digits of a small
+    // number): the first bytes one by one, before the words are set up.
+    for (const char* shortEnd = end - p > 2 ? p + 2 : end; p != shortEnd; ++p) {
+        if (!member(static_cast<unsigned char>(*p))) {
+            return p;
+        }
+    }
     // Four words a step while the run goes on, so that a long run costs a few
     // instructions per 32 bytes; the word that leaves it is then found one by one.
     while (end - p >= 32) {

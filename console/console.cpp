@@ -145,10 +145,11 @@ textSpan inputStream::takeDigits() { return takeRun(skipDigits); }
 
 textSpan inputStream::takeWord() { return takeRun(findWhitespace); }
 
-textSpan inputStream::restOfPart() {
-    if (!lineHasByte()) {
+textSpan inputStream::startReadInPlace() {
+    if (!startRead()) {
         return {};
     }
+    // Past the whitespace, a byte is waiting in the line: startRead met no end.
     return {line_ + linePos_, line_ + lineLength_};
 }
 

@@ -123,13 +123,12 @@ public:
     // taken holds the rest of the run.
     bool runMayContinue() const { return linePos_ == lineLength_ && partMayContinue(); }
 
-    // The rest of the current part of the line, from the next byte on, for a reader that
-    // scans it in place and then takes what it used (takeTo); nothing is taken here. Takes
-    // a new line when the current one is used up; empty when the input has ended (which,
-    // as for peek, puts the stream into the failed state).
-    textSpan restOfPart();
+    // startRead for a reader that scans the line in place and then takes what it used
+    // (takeTo): the rest of the current part of the line from the value's first byte on,
+    // nothing of it taken; empty when startRead is false.
+    textSpan startReadInPlace();
 
-    // Take the bytes of the span restOfPart gave, up to `to`.
+    // Take the bytes of the span startReadInPlace gave, up to `to`.
     void takeTo(const char* to) { linePos_ = static_cast<std::size_t>(to - line_); }
 
     // Whether bytes that reach the end of the current part may go on in the next line (a

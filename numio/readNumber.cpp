@@ -16,13 +16,8 @@ namespace {
 
 // numecho's rule: a mantissa with a digit, or a "." alone, is a number; any other ending
 // fails the read, with what the scan took consumed.
-bool store(inputStream& in, numberEnd ending, const decimalNumber& number, double& value) {
-    if (ending != numberEnd::complete && ending != numberEnd::pointAlone) {
-        in.setFailed();
-        return false;
-    }
-    value = toDouble(number);
-    return true;
+constexpr bool readsAsNumber(numberEnd ending) {
+    return ending == numberEnd::complete || ending == numberEnd::pointAlone;
 }
 
 // The stream as the scan's source, part by part: its runs of digits are taken span by
@@ -85,22 +80,32 @@ private:
     streamSource source(in);
     decimalNumber number;
     const numberEnd ending = scanNumber(source, number);
+    if (!readsAsNumber(ending)) {
+        in.setFailed();
+        return false;
+    }
     number.setKeptDigits(source.keptDigits());
-    return store(in, ending, number, value);
+    value = toDouble(number);
+    return true;
 }
 
 }  // namespace
 
 bool readDouble(inputStream& in, double& value) {
-    if (!in.startRead()) {
+    const textSpan part = in.startReadInPlace();
+    if (part.empty()) {
         return false;
     }
-    const textSpan part = in.restOfPart();
     const textScan scan = scanText<true>(part.begin, part.end);
     if (scan.stop == part.end && in.partMayContinue()) {
         // Nothing is taken yet: the number is read again across the parts.
         return readInParts(in, value);
     }
     in.takeTo(scan.stop);
-    return store(in, scan.ending, scan.number, value);
+    if (!readsAsNumber(scan.ending)) {
+        in.setFailed();
+        return false;
+    }
+    value = toDouble(scan.number);
+    return true;
 }
