@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Reads each linked program named and fails when it needs a shared library beyond the C
 # library and its loader (its DT_NEEDED entries), or when the C++ runtime's exception
-# support is linked in (__cxa_throw, the catch calls, the personality routine, the
-# unwinder's _Unwind_ calls): the programs throw nothing, and either is code to load,
+# support is linked in (__cxa_throw, the catch calls, the personality routine, and in a
+# dynamically linked program the unwinder's _Unwind_ calls): the programs throw nothing, and either is code to load,
 # relocate and bind at every start. Only readelf (binutils) is used. Prints one line per
 # finding.
 # usage: checkLibraries.sh PROGRAM...
@@ -23,11 +23,15 @@ for binary in "$@"; do
       *) problems+=("needs $library beyond the C library") ;;
     esac
   done < <(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
-  # Every symbol the file names, defined or wanted, without its version.
+  # Every symbol the file names, defined or wanted, without its version. A fully static
+  # program carries the C library's own copy of the unwinder (its backtrace and thread
+  # cancellation use it), so there the C++ runtime's part alone counts.
+  support='__cxa_throw|__cxa_begin_catch|__cxa_rethrow|__gxx_personality_v0'
+  grep -q '(NEEDED)' <<<"$dynamic" && support="$support|_Unwind_[A-Za-z_]+"
   while read -r symbol; do
     problems+=("exception support linked in: $symbol")
   done < <(readelf -sW "$binary" | awk 'NF >= 8 { sub(/@.*/, "", $8); print $8 }' | sort -u |
-           grep -E '^(__cxa_throw|__cxa_begin_catch|__cxa_rethrow|__gxx_personality_v0|_Unwind_[A-Za-z_]+)$' || true)
+           grep -E "^($support)\$" || true)
   if [ ${#problems[@]} -eq 0 ]; then
     echo "ok $binary"
   else
