@@ -8,6 +8,8 @@
 # usage: checkLibraries.sh PROGRAM...
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 PROGRAM..." >&2; exit 2; }
+# shellcheck source=report.sh
+source "$(dirname "$0")/report.sh"
 
 status=0
 for binary in "$@"; do
@@ -32,13 +34,6 @@ for binary in "$@"; do
     problems+=("exception support linked in: $symbol")
   done < <(readelf -sW "$binary" | awk 'NF >= 8 { sub(/@.*/, "", $8); print $8 }' | sort -u |
            grep -E "^($support)\$" || true)
-  if [ ${#problems[@]} -eq 0 ]; then
-    echo "ok $binary"
-  else
-    status=1
-    for problem in "${problems[@]}"; do
-      echo "FAIL $binary: $problem"
-    done
-  fi
+  report "$binary" "${problems[@]}"
 done
 exit $status
