@@ -147,9 +147,14 @@ private:
         bool cut;            // a zero byte is among them, or came before them
     };
 
-    bool lineHasByte(bool skippingWhitespace = false);
+    bool lineHasByte();
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
-    bool fillLine(bool skippingWhitespace);
+    void passBlanksBeforeLine();
+    bool reachLineStart();
+    void passCutLine();
+    bool takeLine();
+    bool storeFromChunk();
+    bool roomForARead();
     lineSegment segmentOf(const char* data, std::size_t length) const;
     void passSegment(const lineSegment& segment);
     std::size_t storeInLine(const char* data, std::size_t length);
