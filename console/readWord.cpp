@@ -34,8 +34,7 @@ wordRead readWord(inputStream& in, heldWord& word) {
     return wordRead::taken;
 }
 
-heldWord::heldWord(reallocator grow)
-    : grow_(grow), begin_(noWord), end_(noWord), copy_(grow) {}
+heldWord::heldWord(reallocator grow) : grow_(grow), begin_(noWord), end_(noWord), copy_(grow) {}
 
 // The word is the span, in the stream's line; a copy held before is let go.
 void heldWord::lieIn(textSpan span) {
