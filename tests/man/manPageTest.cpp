@@ -693,25 +693,36 @@ sessions readmeSessions(const std::string& text) {
 
 using sessionReadCase = readingCase<session>;
 
-class SessionFinding : public ::testing::TestWithParam<sessionReadCase> {};
+class PageSessionFinding : public ::testing::TestWithParam<sessionReadCase> {};
 
-TEST_P(SessionFinding, FindsTheBlocksThatShowAShell) {
-    const sessionReadCase& row = GetParam();
-    expectRead(row.page.rfind(".", 0) == 0 ? pageSessions(row.page) : readmeSessions(row.page),
-               row);
+TEST_P(PageSessionFinding, FindsTheBlocksThatShowAShell) {
+    expectRead(pageSessions(GetParam().page), GetParam());
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Table, SessionFinding,
+    Table, PageSessionFinding,
     ::testing::Values(
-        sessionReadCase{"PageBlockDecoded", ".PP\n.nf\n$ printf \\(aq1\\en\\(aq | x\n\\-1\n.fi\n", {{{"$ printf '1\\n' | x", "-1"}}}, false},
-        sessionReadCase{"PageScriptIsNoSession", ".nf\n#!/bin/sh\nx\n.fi\n", {}, false},
-        sessionReadCase{"PageUnknownEscape", ".nf\n$ \\fBx\\fR\n.fi\n", {}, true},
-        sessionReadCase{"PageNeverEnded", ".nf\n$ x\n", {}, true},
-        sessionReadCase{"ReadmeBlock", "text\n```\n$ x\n\n1\n```\n", {{{"$ x", "", "1"}}}, false},
-        sessionReadCase{"ReadmeBlockWithALanguage", "```sh\n$ x\n```\n```\n$ y\n```\n", {{{"$ y"}}}, false},
-        sessionReadCase{"ReadmeNeverClosed", "```\n$ x\n", {}, true}),
+        sessionReadCase{"BlockDecoded", ".PP\n.nf\n$ printf \\(aq1\\en\\(aq | x\n\\-1\n.fi\n", {{{"$ printf '1\\n' | x", "-1"}}}, false},
+        sessionReadCase{"ScriptIsNoSession", ".nf\n#!/bin/sh\nx\n.fi\n", {}, false},
+        sessionReadCase{"UnknownEscape", ".nf\n$ \\fBx\\fR\n.fi\n", {}, true},
+        sessionReadCase{"NeverEnded", ".nf\n$ x\n", {}, true}),
+    caseName());
+// clang-format on
+
+class ReadmeSessionFinding : public ::testing::TestWithParam<sessionReadCase> {};
+
+TEST_P(ReadmeSessionFinding, FindsTheBlocksThatShowAShell) {
+    expectRead(readmeSessions(GetParam().page), GetParam());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadmeSessionFinding,
+    ::testing::Values(
+        sessionReadCase{"Block", "text\n```\n$ x\n\n1\n```\n", {{{"$ x", "", "1"}}}, false},
+        sessionReadCase{"BlockWithALanguage", "```sh\n$ x\n```\n```\n$ y\n```\n", {{{"$ y"}}}, false},
+        sessionReadCase{"NeverClosed", "```\n$ x\n", {}, true}),
     caseName());
 // clang-format on
 
