@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cstddef>
@@ -21,7 +19,7 @@
 #include "numio/textNumber.h"
 #include "support/cases.h"
 #include "support/numberTexts.h"
-#include "support/posix/pieceInput.h"
+#include "support/posix/streamSources.h"
 
 namespace {
 
@@ -49,47 +47,15 @@ std::vector<readCase> readCases() {
     return rows;
 }
 
-// A stream's source: the bytes, either all in a pipe from the start or as pieces.
-class source {
-public:
-    virtual ~source() = default;
-    virtual int fd() const = 0;
-};
-
-class pipeSource : public source {
-public:
-    explicit pipeSource(const std::string& bytes) {
-        EXPECT_EQ(pipe(fds_), 0);
-        EXPECT_LE(bytes.size(), static_cast<std::size_t>(fcntl(fds_[1], F_GETPIPE_SZ)))
-            << "the input must fit the pipe";
-        EXPECT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        close(fds_[1]);
-    }
-    ~pipeSource() override { close(fds_[0]); }
-    int fd() const override { return fds_[0]; }
-
-private:
-    int fds_[2] = {-1, -1};
-};
-
-class piecesSource : public source {
-public:
-    explicit piecesSource(const std::vector<std::string>& pieces) : input_(pieces) {}
-    int fd() const override { return input_.readFd(); }
-
-private:
-    pieceInput input_;
-};
-
 void* noMoreMemory(void*, std::size_t) { return nullptr; }
 
 constexpr double untouched = -12345.0;
 
 // Reads one number from the stream and checks the result, the value, the stream's state
 // and the bytes left on the line against the row.
-void expectRead(const readCase& row, const source& input, const std::string& how,
+void expectRead(const readCase& row, int fd, const std::string& how,
                 reallocator grow = std::realloc) {
-    inputStream in(input.fd(), nullptr, false, grow);
+    inputStream in(fd, nullptr, false, grow);
     double value = untouched;
     const bool read = readDouble(in, value);
     const std::string where = row.name + ", " + how;
@@ -128,12 +94,12 @@ class ReadDouble : public ::testing::TestWithParam<readCase> {};
 
 TEST_P(ReadDouble, WholeLine) {
     const readCase& row = GetParam();
-    expectRead(row, pipeSource(row.text + "\n"), "in one read");
+    expectRead(row, pipeInput(row.text + "\n").readFd(), "in one read");
     // Blank lines and blanks before it are passed over first.
     readCase after = row;
     after.text = " \t" + row.text;
     after.taken += 2;
-    expectRead(after, pipeSource("\n\n" + after.text + "\n"), "after blank lines");
+    expectRead(after, pipeInput("\n\n" + after.text + "\n").readFd(), "after blank lines");
     // The same text's conversion agrees where the read reads.
     if (row.read) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(textToDouble(row.text.c_str())),
@@ -153,7 +119,8 @@ TEST_P(ReadDouble, InReadsOfEverySize) {
         for (std::size_t at = 0; at < line.size(); at += size) {
             pieces.push_back(line.substr(at, size));
         }
-        expectRead(row, piecesSource(pieces), "in reads of " + std::to_string(size) + " bytes");
+        expectRead(row, pieceInput(pieces).readFd(),
+                   "in reads of " + std::to_string(size) + " bytes");
         if (HasFailure()) {
             return;
         }
@@ -166,7 +133,7 @@ TEST_P(ReadDouble, CutAcrossTwoLinesAnywhere) {
     for (std::size_t at : splitPlaces(row.text.size())) {
         const std::string bytes =
             row.text.substr(0, at) + std::string(1, '\0') + "cut away\n" + row.text.substr(at) + "\n";
-        expectRead(row, pipeSource(bytes), "cut at byte " + std::to_string(at));
+        expectRead(row, pipeInput(bytes).readFd(), "cut at byte " + std::to_string(at));
         if (HasFailure()) {
             return;
         }
@@ -177,7 +144,8 @@ TEST_P(ReadDouble, CutAcrossTwoLinesAnywhere) {
 // and a long number lies in several of them.
 TEST_P(ReadDouble, InLinePartsWithoutMemory) {
     const readCase& row = GetParam();
-    expectRead(row, pipeSource(row.text + "\n"), "with no memory to grow the line", noMoreMemory);
+    expectRead(row, pipeInput(row.text + "\n").readFd(), "with no memory to grow the line",
+               noMoreMemory);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadDouble, ::testing::ValuesIn(readCases()),
@@ -187,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadDouble, ::testing::ValuesIn(readCases()),
 TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
     for (const std::string& bytes : {std::string("2.5"), std::string("1\0x", 3), std::string("."),
                                       std::string("17e3")}) {
-        pipeSource input(bytes);
-        inputStream in(input.fd(), nullptr, false);
+        pipeInput input(bytes);
+        inputStream in(input.readFd(), nullptr, false);
         double value = untouched;
         EXPECT_TRUE(readDouble(in, value)) << testing_support::shown(bytes);
         EXPECT_EQ(value, textToDouble(bytes.c_str())) << testing_support::shown(bytes);
@@ -199,8 +167,8 @@ TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
 
 // After a failed read every later one fails and stores nothing, though a number follows.
 TEST(ReadDoubleStream, FailedStateIsKept) {
-    pipeSource input("1e+\n5\n");
-    inputStream in(input.fd(), nullptr, false);
+    pipeInput input("1e+\n5\n");
+    inputStream in(input.readFd(), nullptr, false);
     double value = untouched;
     EXPECT_FALSE(readDouble(in, value));
     EXPECT_FALSE(readDouble(in, value));
@@ -209,8 +177,8 @@ TEST(ReadDoubleStream, FailedStateIsKept) {
 
 // Several numbers on a line are read one after the other, whatever stands between them.
 TEST(ReadDoubleStream, NumbersOneAfterAnother) {
-    pipeSource input("3.5 7\t-2e-3\n\n  .25\n");
-    inputStream in(input.fd(), nullptr, false);
+    pipeInput input("3.5 7\t-2e-3\n\n  .25\n");
+    inputStream in(input.readFd(), nullptr, false);
     std::vector<double> values;
     for (double value = 0; readDouble(in, value);) {
         values.push_back(value);
