@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -97,6 +98,16 @@ programLauncher configuredLauncher() {
         l.prefix = splitWords(checker);
         l.failureStatus = CONSOLE_TEST_MEMCHECK_STATUS;
     }
+    for (const std::string& word : splitWords(environmentOr("CONSOLE_TEST_PROGRAM_NAMES", ""))) {
+        const std::size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == word.size()) {
+            // A setting that cannot be read would test other programs than those meant.
+            std::fprintf(stderr, "CONSOLE_TEST_PROGRAM_NAMES: '%s' is not OWN=INSTALLED\n",
+                         word.c_str());
+            std::exit(2);
+        }
+        l.installedNames.emplace_back(word.substr(0, equals), word.substr(equals + 1));
+    }
     return l;
 }
 
@@ -146,8 +157,15 @@ const programLauncher& launcher() {
 }
 
 std::vector<std::string> programCommand(const std::string& name) {
-    std::vector<std::string> command = launcher().prefix;
-    command.push_back(launcher().directory + "/" + name + launcher().suffix);
+    const programLauncher& l = launcher();
+    std::string file = name;
+    for (const auto& [own, installed] : l.installedNames) {
+        if (own == name) {
+            file = installed;
+        }
+    }
+    std::vector<std::string> command = l.prefix;
+    command.push_back(l.directory + "/" + file + l.suffix);
     return command;
 }
 
