@@ -140,7 +140,8 @@ bash tests/hardening/checkHardening.sh $programs
 hardening-check --nofortify --nocfprotection $programs
 tests=$scratch/autopkgtest-tree
 copyTree "$tests"
-autopkgtest --no-built-binaries --output-dir "$scratch/autopkgtest" "$tests" -- null
+autopkgtest --no-built-binaries --env=CTEST_PARALLEL_LEVEL="$jobs" --output-dir "$scratch/autopkgtest" \
+  "$tests" -- null
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${installed[@]}"
 installed=()
 
