@@ -102,8 +102,8 @@ programLauncher configuredLauncher() {
         const std::size_t equals = word.find('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == word.size()) {
             // A setting that cannot be read would test other programs than those meant.
-            std::fprintf(stderr, "CONSOLE_TEST_PROGRAM_NAMES: '%s' is not OWN=INSTALLED\n",
-                         word.c_str());
+            (void)std::fprintf(stderr, "CONSOLE_TEST_PROGRAM_NAMES: '%s' is not OWN=INSTALLED\n",
+                               word.c_str());
             std::exit(2);
         }
         l.installedNames.emplace_back(word.substr(0, equals), word.substr(equals + 1));
