@@ -151,9 +151,9 @@ second=$scratch/second/deeper
 for package in "$deb" "$dbgsym"; do
   name=$(basename "$package")
   if ! cmp "$package" "$second/$name"; then
-    # What differs: the control fields, the file checksums or the file list.
-    diff <(dpkg-deb --info "$package"; dpkg-deb --contents "$package"; dpkg-deb --ctrl-tarfile "$package" | tar -xO ./md5sums) \
-         <(dpkg-deb --info "$second/$name"; dpkg-deb --contents "$second/$name"; dpkg-deb --ctrl-tarfile "$second/$name" | tar -xO ./md5sums) || true
+    # What differs: the control fields, the file list or the files' checksums.
+    describe() { dpkg-deb --info "$1"; dpkg-deb --contents "$1"; dpkg-deb --ctrl-tarfile "$1" | tar -xO ./md5sums; }
+    diff <(describe "$package") <(describe "$second/$name") || true
     echo "$name from $second differs" >&2
     exit 1
   fi
