@@ -108,6 +108,11 @@ for list in /var/lib/dpkg/info/*.list; do
   package=$(basename "$list" .list)
   grep -qxF "${package%%:*}" <<<"$ownPackages" || cp "$list" "$scratch/lists/"
 done
+# Debian's numconv is the one clash known; without the archive's package lists the check below
+# would pass without having looked.
+apt-cache show numconv >/dev/null 2>&1 || apt-get update -q >/dev/null
+apt-cache show numconv >/dev/null 2>&1 ||
+  { echo "apt knows no package numconv: the archive's file lists cannot be checked" >&2; exit 1; }
 names=$(printf '%s\n' textitems itemlife xortable numecho numconv yesno;
         dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/bin/||p' | grep .)
 for name in $(sort -u <<<"$names"); do
