@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -167,6 +168,34 @@ std::vector<std::string> programCommand(const std::string& name) {
     std::vector<std::string> command = l.prefix;
     command.push_back(l.directory + "/" + file + l.suffix);
     return command;
+}
+
+std::string withInstalledNames(const std::string& commandLine,
+                               const std::vector<std::pair<std::string, std::string>>& names) {
+    // A byte that can continue a program's name or a path, so that a match next to it is
+    // part of a longer name or names a file in a folder (the build's, which keeps the plain
+    // names).
+    auto inName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' ||
+               c == '.' || c == '/';
+    };
+    std::string line = commandLine;
+    for (const auto& [own, installed] : names) {
+        for (std::size_t at = line.find(own); at != std::string::npos; at = line.find(own, at)) {
+            const std::size_t end = at + own.size();
+            if ((at == 0 || !inName(line[at - 1])) && (end == line.size() || !inName(line[end]))) {
+                line.replace(at, own.size(), installed);
+                at += installed.size();
+            } else {
+                at = end;
+            }
+        }
+    }
+    return line;
+}
+
+std::string withInstalledNames(const std::string& commandLine) {
+    return withInstalledNames(commandLine, launcher().installedNames);
 }
 
 bool programsAreNative() {

@@ -49,6 +49,12 @@ const programLauncher& launcher();
 // its installed name).
 std::vector<std::string> programCommand(const std::string& name);
 
+// A shell command line with each program it names as a word (not inside a longer name)
+// named as installed: `names` pairs (own, installed); the second form takes the launcher's.
+std::string withInstalledNames(const std::string& commandLine,
+                               const std::vector<std::pair<std::string, std::string>>& names);
+std::string withInstalledNames(const std::string& commandLine);
+
 // True when the programs are built for this machine and started directly, so that a
 // pseudo-terminal, a preloaded library or an address-space limit reaches them.
 bool programsAreNative();
