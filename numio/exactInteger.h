@@ -70,7 +70,8 @@ public:
         }
         const std::size_t top = used_ - 1 + wholeLimbs;
         for (std::size_t i = used_; i-- > 0;) {
-            const std::uint32_t below = bits == 0 || i == 0 ? 0 : limbs_[i - 1] >> (limbBits - bits);
+            const std::uint32_t below =
+                bits == 0 || i == 0 ? 0 : limbs_[i - 1] >> (limbBits - bits);
             limbs_[i + wholeLimbs] = (limbs_[i] << bits) | below;
         }
         std::memset(limbs_, 0, wholeLimbs * sizeof limbs_[0]);
@@ -132,7 +133,7 @@ private:
         return true;
     }
 
-    std::size_t used_ = 0;  // limbs in use, the top one not zero
+    std::size_t used_ = 0;            // limbs in use, the top one not zero
     std::uint32_t limbs_[limbCount];  // least significant first; only the first used_ are read
 };
 
