@@ -75,8 +75,8 @@ private:
 // time, without being taken as lines: a million empty lines cost what a million blanks
 // do. A line is taken, whole, from its first byte that is no whitespace (or, for peek and
 // the span reads, from its first byte). The line before it, and the spans handed out of
-// it, stay in place until then, and for good when the input ends first: a word last read
-// can still be used after a read that failed.
+// it, stay in place until then, and for good when the input ends first; a word that must
+// outlive its line is held by heldWord (console/readWord.h).
 //
 // When no memory is left for a longer line buffer, a line is handed out in parts, each
 // as if it were a line of its own, and no byte is lost; a run of digits or a word may
@@ -121,7 +121,20 @@ public:
     // reached the end of the line's bytes where no whitespace ended it (a zero byte cut
     // the line, or memory ran out), and the input has not ended. False means the span
     // taken holds the rest of the run.
-    bool runMayContinue() const;
+    bool runMayContinue() const { return linePos_ == lineLength_ && partMayContinue(); }
+
+    // startRead for a reader that scans the line in place and then takes what it used
+    // (takeTo): the rest of the current part of the line from the value's first byte on,
+    // nothing of it taken; empty when startRead is false.
+    textSpan startReadInPlace();
+
+    // Take the bytes of the span startReadInPlace gave, up to `to`.
+    void takeTo(const char* to) { linePos_ = static_cast<std::size_t>(to - line_); }
+
+    // Whether bytes that reach the end of the current part may go on in the next line (a
+    // zero byte cut the line, or memory ran out, and the input has not ended), so that a
+    // reader scanning the part in place cannot know yet where its value ends.
+    bool partMayContinue() const { return !(sourceEnded_ && chunkPos_ == chunkLength_); }
 
     // The next character (0 to 255) without taking it; endOfInput when the input has
     // ended, which also puts the stream into the failed state. Takes a new line from the
@@ -147,9 +160,14 @@ private:
         bool cut;            // a zero byte is among them, or came before them
     };
 
-    bool lineHasByte(bool skippingWhitespace = false);
+    bool lineHasByte();
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
-    bool fillLine(bool skippingWhitespace);
+    void passBlanksBeforeLine();
+    bool reachLineStart();
+    void passCutLine();
+    bool takeLine();
+    bool storeFromChunk();
+    bool roomForARead();
     lineSegment segmentOf(const char* data, std::size_t length) const;
     void passSegment(const lineSegment& segment);
     std::size_t storeInLine(const char* data, std::size_t length);

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -103,23 +105,31 @@ programLauncher configuredLauncher() {
         l.failureStatus = static_cast<int>(
             std::strtol(environmentOr("CONSOLE_TEST_MEMCHECK_STATUS", "-1").c_str(), nullptr, 10));
     }
+    for (const std::string& word : splitWords(environmentOr("CONSOLE_TEST_PROGRAM_NAMES", ""))) {
+        const std::size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == word.size()) {
+            // A setting that cannot be read would test other programs than those meant.
+            (void)std::fprintf(stderr, "CONSOLE_TEST_PROGRAM_NAMES: '%s' is not OWN=INSTALLED\n",
+                               word.c_str());
+            std::exit(2);
+        }
+        l.installedNames.emplace_back(word.substr(0, equals), word.substr(equals + 1));
+    }
     return l;
 }
 
-// A run that cannot start for want of settings fails its test with the reason; the
-// test's own checks of the (empty) result then fail as well.
-bool checkLauncherSettings() {
+// Settings that cannot start the programs meant fail the current test with the reason;
+// the run itself then fails as well (no program at the path), or its findings would go
+// unseen.
+void checkLauncherSettings() {
     if (launcher().directory.empty()) {
         ADD_FAILURE() << "no program folder: the build sets CONSOLE_TEST_BUILD_PROGRAM_DIR on its "
                          "tests (run them through ctest), or set CONSOLE_TEST_PROGRAM_DIR";
-        return false;
     }
     if (launcher().checked && launcher().failureStatus < 0) {
         ADD_FAILURE() << "CONSOLE_TEST_MEMCHECK is set without the checker's status for errors "
                          "found (CONSOLE_TEST_MEMCHECK_STATUS): its findings would go unseen";
-        return false;
     }
-    return true;
 }
 
 // A launcher's report of its own errors fails the test, whatever the test checks.
@@ -168,9 +178,45 @@ const programLauncher& launcher() {
 }
 
 std::vector<std::string> programCommand(const std::string& name) {
-    std::vector<std::string> command = launcher().prefix;
-    command.push_back(launcher().directory + "/" + name + launcher().suffix);
+    checkLauncherSettings();
+    const programLauncher& l = launcher();
+    std::string file = name;
+    for (const auto& [own, installed] : l.installedNames) {
+        if (own == name) {
+            file = installed;
+        }
+    }
+    std::vector<std::string> command = l.prefix;
+    command.push_back(l.directory + "/" + file + l.suffix);
     return command;
+}
+
+std::string withInstalledNames(const std::string& commandLine,
+                               const std::vector<std::pair<std::string, std::string>>& names) {
+    // A byte that can continue a program's name or a path, so that a match next to it is
+    // part of a longer name or names a file in a folder (the build's, which keeps the plain
+    // names).
+    auto inName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' ||
+               c == '.' || c == '/';
+    };
+    std::string line = commandLine;
+    for (const auto& [own, installed] : names) {
+        for (std::size_t at = line.find(own); at != std::string::npos; at = line.find(own, at)) {
+            const std::size_t end = at + own.size();
+            if ((at == 0 || !inName(line[at - 1])) && (end == line.size() || !inName(line[end]))) {
+                line.replace(at, own.size(), installed);
+                at += installed.size();
+            } else {
+                at = end;
+            }
+        }
+    }
+    return line;
+}
+
+std::string withInstalledNames(const std::string& commandLine) {
+    return withInstalledNames(commandLine, launcher().installedNames);
 }
 
 bool programsAreNative() { return launcher().emulator.empty() && launcher().suffix.empty(); }
@@ -196,9 +242,6 @@ std::string describeEnd(const runResult& r) {
 }
 
 runResult runProgram(const std::string& name, const std::string& input, const runOptions& options) {
-    if (!checkLauncherSettings()) {
-        return {};
-    }
     runResult r = runCommand(programCommand(name), input, options);
     checkLauncherStatus(r);
     return r;
@@ -340,12 +383,12 @@ runResult runCommand(const std::vector<std::string>& command, const std::string&
 
 programSession::programSession(const std::string& name, console kind, bool echo,
                                const std::vector<std::pair<std::string, std::string>>& environment)
+    : programSession(programCommand(name), kind, echo, environment) {}
+
+programSession::programSession(const std::vector<std::string>& command, console kind, bool echo,
+                               const std::vector<std::pair<std::string, std::string>>& environment)
     : kind_(kind) {
     ignoreBrokenPipes();
-    if (!checkLauncherSettings()) {
-        return;
-    }
-    const std::vector<std::string> command = programCommand(name);
     if (kind == console::terminal) {
         termios settings{};
         cfmakeraw(&settings);

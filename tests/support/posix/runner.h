@@ -35,6 +35,8 @@ struct programLauncher {
     bool crlf = false;                  // the programs end their output lines with CR LF
     bool checked = false;               // the prefix is a checking tool
     int failureStatus = -1;             // the prefix's own status for errors it found, or -1
+    // Programs installed under another name than their own, as pairs (own, installed).
+    std::vector<std::pair<std::string, std::string>> installedNames;
 };
 
 // The settings in force, read from the environment once:
@@ -50,11 +52,20 @@ struct programLauncher {
 //                                   spaces) put in front in place of the emulator;
 //                                   inputs of many megabytes are then left out
 //   CONSOLE_TEST_MEMCHECK_STATUS    the status with which that checker reports errors
+//   CONSOLE_TEST_PROGRAM_NAMES      the programs installed under other names, as words
+//                                   OWN=INSTALLED separated by spaces (numconv=console-numconv)
 // With no program folder at all, every program run fails and says why.
 const programLauncher& launcher();
 
-// The command that starts the program `name`: the prefix, then the program's path.
+// The command that starts the program `name`: the prefix, then the program's path (under
+// its installed name).
 std::vector<std::string> programCommand(const std::string& name);
+
+// A shell command line with each program it names as a word (not inside a longer name)
+// named as installed: `names` pairs (own, installed); the second form takes the launcher's.
+std::string withInstalledNames(const std::string& commandLine,
+                               const std::vector<std::pair<std::string, std::string>>& names);
+std::string withInstalledNames(const std::string& commandLine);
 
 // True when the programs are built for this machine and need no emulator, so that a
 // pseudo-terminal reaches them.
@@ -132,6 +143,10 @@ public:
     // person sees it); without it the output holds the program's bytes alone. Line ends
     // written are never translated, so the bytes are the program's own.
     programSession(const std::string& name, console kind, bool echo = false,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {});
+    // The same for any command, started directly (argument 0 is looked up on the PATH),
+    // such as a shell that a test types commands into.
+    programSession(const std::vector<std::string>& command, console kind, bool echo = false,
                    const std::vector<std::pair<std::string, std::string>>& environment = {});
     virtual ~programSession();
 
