@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "numio/readNumber.h"
+#include "numberStreams/numberStreams.h"
 #include "numio/textNumber.h"
 
 #ifdef HAVE_FAST_FLOAT

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "numio/readNumber.h"
+#include "numberStreams/numberStreams.h"
 #include "numio/textNumber.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // Text-to-number conversion: textToDouble scans its text once, by the scan numecho's
 // reads use, and converts the description as they do;
-// textToLong accumulates its digits with the console layer's wrapping rule.
+// textToLong accumulates its digits by the wrapping rule of numio/wrappingInteger.h.
 
 #include "numio/textNumber.h"
 
-#include "console/characters.h"
+#include "characters/characters.h"
+#include "numio/wrappingInteger.h"
 
 double textToDouble(const char* text) { return wordToDouble<false>(text, nullptr); }
 

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/readWord.h"
-#include "numio/numio.h"
+#include "numberStreams/numberStreams.h"
 #include "numio/textNumber.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "console/console.h"
 #include "console/readWord.h"
 #include "failingAllocation.h"

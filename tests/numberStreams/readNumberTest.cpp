@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "numio/readNumber.h"
+#include "numberStreams/numberStreams.h"
 #include "numio/textNumber.h"
 #include "support/cases.h"
 #include "support/numberTexts.h"
@@ -71,8 +70,7 @@ void expectRead(const readCase& row, int fd, const std::string& how,
     EXPECT_TRUE(testing_support::sameBytes(rest, row.text.substr(row.taken))) << where;
     // The value was the line's: nothing else stands on it. A text of whitespace alone
     // leaves nothing but the end of input.
-    const bool onlyWhitespace =
-        row.text.find_first_not_of(" \t\v\f\r") == std::string::npos;
+    const bool onlyWhitespace = row.text.find_first_not_of(" \t\v\f\r") == std::string::npos;
     EXPECT_EQ(in.get(), onlyWhitespace ? inputStream::endOfInput : '\n') << where;
 }
 
@@ -131,8 +129,8 @@ TEST_P(ReadDouble, InReadsOfEverySize) {
 TEST_P(ReadDouble, CutAcrossTwoLinesAnywhere) {
     const readCase& row = GetParam();
     for (std::size_t at : splitPlaces(row.text.size())) {
-        const std::string bytes =
-            row.text.substr(0, at) + std::string(1, '\0') + "cut away\n" + row.text.substr(at) + "\n";
+        const std::string bytes = row.text.substr(0, at) + std::string(1, '\0') + "cut away\n" +
+                                  row.text.substr(at) + "\n";
         expectRead(row, pipeInput(bytes).readFd(), "cut at byte " + std::to_string(at));
         if (HasFailure()) {
             return;
@@ -153,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadDouble, ::testing::ValuesIn(readCases()),
 
 // A number ended by the end of input is read; the next read fails without waiting.
 TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
-    for (const std::string& bytes : {std::string("2.5"), std::string("1\0x", 3), std::string("."),
-                                      std::string("17e3")}) {
+    for (const std::string& bytes :
+         {std::string("2.5"), std::string("1\0x", 3), std::string("."), std::string("17e3")}) {
         pipeInput input(bytes);
         inputStream in(input.readFd(), nullptr, false);
         double value = untouched;

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "numio/decimalNumber.h"
 #include "numio/numberScan.h"
 
