@@ -100,7 +100,7 @@ TEST_P(ReadDouble, WholeLine) {
     expectRead(after, pipeInput("\n\n" + after.text + "\n").readFd(), "after blank lines");
     // The same text's conversion agrees where the read reads.
     if (row.read) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(textToDouble(row.text.c_str())),
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(textToDouble(row.text.data(), row.text.data() + row.text.size())),
                   std::bit_cast<std::uint64_t>(row.value))
             << row.name << ": the table disagrees with textToDouble";
     }
@@ -157,7 +157,7 @@ TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
         inputStream in(input.readFd(), nullptr, false);
         double value = untouched;
         EXPECT_TRUE(readDouble(in, value)) << testing_support::shown(bytes);
-        EXPECT_EQ(value, textToDouble(bytes.c_str())) << testing_support::shown(bytes);
+        EXPECT_EQ(value, textToDouble(bytes.data(), bytes.data() + bytes.size())) << testing_support::shown(bytes);
         EXPECT_FALSE(readDouble(in, value)) << testing_support::shown(bytes);
         EXPECT_TRUE(in.atEnd());
     }
