@@ -1,6 +1,7 @@
-// Fuzzes textToDouble and textToLong on arbitrary texts against independent references: the number at the start of the text is rebuilt here by its grammar and handed to
-// glibc's strtod (correctly rounded), and the integer's value modulo 2^32 is worked out
-// from its last digits in groups.
+// Fuzzes textToDouble and textToLong on arbitrary texts against independent references: the
+// number at the start of the text is rebuilt here by its grammar and handed to glibc's strtod
+// (correctly rounded), and the integer's value modulo 2^32 is worked out from its last
+// digits in groups.
 
 #include <bit>
 #include <cstddef>
@@ -146,8 +147,8 @@ void checkZeroByteEnds(const char* bytes, std::size_t size, const std::string& t
     const double beforeZero = textToDouble(text.data(), text.data() + text.size());
     if (std::bit_cast<std::uint64_t>(whole) != std::bit_cast<std::uint64_t>(beforeZero)) {
         char detail[96];
-        std::snprintf(detail, sizeof detail, "whole input %.17g, before its zero byte %.17g",
-                      whole, beforeZero);
+        std::snprintf(detail, sizeof detail, "whole input %.17g, before its zero byte %.17g", whole,
+                      beforeZero);
         mismatch("textToDouble over a zero byte", text, detail);
     }
 }

@@ -81,7 +81,8 @@ void check(const std::string& text, const std::string& bytes, const char* how, b
         if (read != expected) {
             mismatch(text, how, read ? "read, expected to fail" : "failed, expected to read");
         }
-        const double wanted = read ? textToDouble(text.data(), text.data() + text.size()) : untouched;
+        const double wanted =
+            read ? textToDouble(text.data(), text.data() + text.size()) : untouched;
         if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(wanted)) {
             char detail[96];
             std::snprintf(detail, sizeof detail, "value %.17g, textToDouble %.17g", value, wanted);
