@@ -70,7 +70,6 @@ void check(const std::string& text, const std::string& bytes, const char* how, b
         std::abort();
     }
     close(fds[1]);
-    std::string rest;
     {
         inputStream in(fds[0], nullptr, false, noMemory ? noMoreMemory : std::realloc);
         constexpr double untouched = -7.25;
@@ -88,6 +87,7 @@ void check(const std::string& text, const std::string& bytes, const char* how, b
             std::snprintf(detail, sizeof detail, "value %.17g, textToDouble %.17g", value, wanted);
             mismatch(text, how, detail);
         }
+        std::string rest;
         for (int c = in.peek(); c != inputStream::endOfInput && c != '\n'; c = in.peek()) {
             rest += static_cast<char>(in.get());
         }

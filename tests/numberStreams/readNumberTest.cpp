@@ -37,10 +37,13 @@ void PrintTo(const readCase& row, std::ostream* os) {
 
 std::vector<readCase> readCases() {
     std::vector<readCase> rows;
+    // Two tables into one list: a loop for each reads plainer than a transform.
     for (const numtext::numberText& row : numtext::sharedNumberTexts()) {
+        // cppcheck-suppress useStlAlgorithm
         rows.push_back({row.name, row.text, row.value, true, row.text.size()});
     }
     for (const numtext::partialNumberText& row : numtext::partialNumberTexts()) {
+        // cppcheck-suppress useStlAlgorithm
         rows.push_back({row.name, row.text, row.value, row.read, row.taken});
     }
     return rows;
@@ -100,7 +103,8 @@ TEST_P(ReadDouble, WholeLine) {
     expectRead(after, pipeInput("\n\n" + after.text + "\n").readFd(), "after blank lines");
     // The same text's conversion agrees where the read reads.
     if (row.read) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(textToDouble(row.text.data(), row.text.data() + row.text.size())),
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(
+                      textToDouble(row.text.data(), row.text.data() + row.text.size())),
                   std::bit_cast<std::uint64_t>(row.value))
             << row.name << ": the table disagrees with textToDouble";
     }
@@ -157,7 +161,8 @@ TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
         inputStream in(input.readFd(), nullptr, false);
         double value = untouched;
         EXPECT_TRUE(readDouble(in, value)) << testing_support::shown(bytes);
-        EXPECT_EQ(value, textToDouble(bytes.data(), bytes.data() + bytes.size())) << testing_support::shown(bytes);
+        EXPECT_EQ(value, textToDouble(bytes.data(), bytes.data() + bytes.size()))
+            << testing_support::shown(bytes);
         EXPECT_FALSE(readDouble(in, value)) << testing_support::shown(bytes);
         EXPECT_TRUE(in.atEnd());
     }

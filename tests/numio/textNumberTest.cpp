@@ -142,8 +142,7 @@ TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
          std::numeric_limits<double>::infinity()},
     };
     for (const auto& row : rows) {
-        EXPECT_SAME_DOUBLE(converted(row.text), row.value,
-                           row.text.substr(0, 40) + "...");
+        EXPECT_SAME_DOUBLE(converted(row.text), row.value, row.text.substr(0, 40) + "...");
         EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text.substr(0, 40) + "...");
     }
 }
@@ -283,14 +282,11 @@ TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
             below += repeated('9', keptDigitsMax - significant + past) + exponent;
 
             const double even = (bits(n.low) & 1) == 0 ? n.low : n.high;
-            EXPECT_SAME_DOUBLE(converted(onlyZeros), even,
-                               onlyZeros.substr(0, 30) + "...");
-            EXPECT_SAME_DOUBLE(converted(thenOne), n.high,
-                               thenOne.substr(0, 30) + "...");
+            EXPECT_SAME_DOUBLE(converted(onlyZeros), even, onlyZeros.substr(0, 30) + "...");
+            EXPECT_SAME_DOUBLE(converted(thenOne), n.high, thenOne.substr(0, 30) + "...");
             EXPECT_SAME_DOUBLE(converted(below), n.low, below.substr(0, 30) + "...");
             for (const std::string& text : {onlyZeros, thenOne, below}) {
-                EXPECT_SAME_DOUBLE(reference(text), converted(text),
-                                   text.substr(0, 30) + "...")
+                EXPECT_SAME_DOUBLE(reference(text), converted(text), text.substr(0, 30) + "...")
                     << " (reference)";
             }
         }
