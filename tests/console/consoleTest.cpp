@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         wordCase{"ZeroByteOnLastLine", std::string("9 8\0 7", 6), {"9", "8"}},
         wordCase{"OnlyWhitespace", " \n\t\n", {}},
         wordCase{"Empty", "", {}}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST(InputStream, EndOfInputSetsFailedAndAtEnd) {
@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
         endMarkCase{"InsideALongLine", patterned(200000, 5) + "\x1a" + "tail\n", {patterned(200000, 5)}},
         endMarkCase{"AfterZeroInALongLine", patterned(100000, 6) + std::string("\0", 1) + patterned(100000, 7) + "\x1a\nq\n",
                     {patterned(100000, 6)}}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST(EndMarkStream, NoWaitAndNothingReadAfterTheMark) {
@@ -549,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
         piecesCase{"CutThenEndMark", {zero("a", "b"), "c\x1a\nd\n"}, {"a"}, true},
         piecesCase{"CutThenCrLfEndInTheNextRead", {zero("4", "\r"), "\r\n2\r\n"}, {"42"}, true},
         piecesCase{"CutThenOnlyCarriageReturnsBeforeTheEndMark", {zero("H", "x"), "\n", "\r", "\r\x1a", "\r\n"}, {"H"}, true}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // ---------------------------------------------------------------------------
@@ -598,7 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
         keptSpanCase{"CutByAZeroByte", {zero("ab", "x\n"), "cd\n"}, "ab", true, true},
         keptSpanCase{"SecondWordOnTheSameLine", {"ab cd\n"}, "ab", false, true},
         keptSpanCase{"SecondWordAfterBlankLines", {"ab\n", "\n\n\n", "  cd\n"}, "ab", false, true}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST(KeptSpanStream, ManyEmptyLinesBeforeAValue) {

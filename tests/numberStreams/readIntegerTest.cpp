@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         integerCase{"Letter", "x1\n", false, 0u, 'x'},
         integerCase{"Hexadecimal", "0x1F\n", true, 0u, 'x'},
         integerCase{"Empty", "", false, 0u, inputStream::endOfInput}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST(ReadWrappingIntegerStream, FailedStreamStoresNothingButStillSkips) {

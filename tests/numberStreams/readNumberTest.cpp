@@ -32,17 +32,17 @@ struct readCase {
 };
 
 void PrintTo(const readCase& row, std::ostream* os) {
-    *os << row.name << ": text " << testing_support::shown(row.text);
+    *os << row.name << ": text " << testingSupport::shown(row.text);
 }
 
 std::vector<readCase> readCases() {
     std::vector<readCase> rows;
     // Two tables into one list: a loop for each reads plainer than a transform.
-    for (const numtext::numberText& row : numtext::sharedNumberTexts()) {
+    for (const numberTexts::numberText& row : numberTexts::sharedNumberTexts()) {
         // cppcheck-suppress useStlAlgorithm
         rows.push_back({row.name, row.text, row.value, true, row.text.size()});
     }
-    for (const numtext::partialNumberText& row : numtext::partialNumberTexts()) {
+    for (const numberTexts::partialNumberText& row : numberTexts::partialNumberTexts()) {
         // cppcheck-suppress useStlAlgorithm
         rows.push_back({row.name, row.text, row.value, row.read, row.taken});
     }
@@ -70,7 +70,7 @@ void expectRead(const readCase& row, int fd, const std::string& how,
     for (int c = in.peek(); c != inputStream::endOfInput && c != '\n'; c = in.peek()) {
         rest += static_cast<char>(in.get());
     }
-    EXPECT_TRUE(testing_support::sameBytes(rest, row.text.substr(row.taken))) << where;
+    EXPECT_TRUE(testingSupport::sameBytes(rest, row.text.substr(row.taken))) << where;
     // The value was the line's: nothing else stands on it. A text of whitespace alone
     // leaves nothing but the end of input.
     const bool onlyWhitespace = row.text.find_first_not_of(" \t\v\f\r") == std::string::npos;
@@ -151,7 +151,7 @@ TEST_P(ReadDouble, InLinePartsWithoutMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadDouble, ::testing::ValuesIn(readCases()),
-                         testing_support::caseName());
+                         testingSupport::caseName());
 
 // A number ended by the end of input is read; the next read fails without waiting.
 TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
@@ -160,10 +160,10 @@ TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
         pipeInput input(bytes);
         inputStream in(input.readFd(), nullptr, false);
         double value = untouched;
-        EXPECT_TRUE(readDouble(in, value)) << testing_support::shown(bytes);
+        EXPECT_TRUE(readDouble(in, value)) << testingSupport::shown(bytes);
         EXPECT_EQ(value, textToDouble(bytes.data(), bytes.data() + bytes.size()))
-            << testing_support::shown(bytes);
-        EXPECT_FALSE(readDouble(in, value)) << testing_support::shown(bytes);
+            << testingSupport::shown(bytes);
+        EXPECT_FALSE(readDouble(in, value)) << testingSupport::shown(bytes);
         EXPECT_TRUE(in.atEnd());
     }
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-using testing_support::caseName;
+using testingSupport::caseName;
 
 // Formats into a heap buffer of exactly doubleTextMax bytes, so that the
 // sanitizer build catches a write past the promised size.

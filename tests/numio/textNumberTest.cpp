@@ -17,8 +17,8 @@
 
 namespace {
 
-using numtext::numberText;
-using numtext::repeated;
+using numberTexts::numberText;
+using numberTexts::repeated;
 
 // Doubles compared bit for bit, so that a negative zero is not a zero.
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
@@ -70,13 +70,13 @@ TEST_P(SharedNumberTexts, IgnoreLeadingWhitespaceAndWhatFollows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SharedNumberTexts,
-                         ::testing::ValuesIn(numtext::sharedNumberTexts()),
-                         testing_support::caseName());
+                         ::testing::ValuesIn(numberTexts::sharedNumberTexts()),
+                         testingSupport::caseName());
 
 // ---------------------------------------------------------------------------
 // Texts that are only partly, or not at all, a number
 
-class TextToDoublePrefix : public ::testing::TestWithParam<numtext::partialNumberText> {};
+class TextToDoublePrefix : public ::testing::TestWithParam<numberTexts::partialNumberText> {};
 
 TEST_P(TextToDoublePrefix, TakesTheLongestLeadingNumber) {
     const std::string& text = GetParam().text;
@@ -87,8 +87,8 @@ TEST_P(TextToDoublePrefix, TakesTheLongestLeadingNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextToDoublePrefix,
-                         ::testing::ValuesIn(numtext::partialNumberTexts()),
-                         testing_support::caseName());
+                         ::testing::ValuesIn(numberTexts::partialNumberTexts()),
+                         testingSupport::caseName());
 
 // The bounded entry reads nothing at or past its end, whatever follows there: eight-digit
 // steps included.
@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
         longCase{"Hexadecimal", "0x1A", 0},
         longCase{"HighByteIsNotWhitespace", "\xa0" "5", 0},
         longCase{"TenThousandZerosThenDigits", repeated('0', 10000) + "123", 123}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 }  // namespace
