@@ -10,7 +10,7 @@
 
 #include "support/posix/runner.h"
 
-namespace testing_support {
+namespace testingSupport {
 
 inline std::string expectedText(const std::string& text) {
     if (!crlfLineEnds()) {
@@ -27,6 +27,6 @@ inline std::string expectedText(const std::string& text) {
     return out;
 }
 
-}  // namespace testing_support
+}  // namespace testingSupport
 
 #endif
