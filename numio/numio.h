@@ -6,11 +6,11 @@
 // (numio/writeNumber.cpp, with its seven-digit rounding open to tests in
 // numio/sevenDigits.h), so that the formats are tested, fuzzed and benchmarked without
 // the console; and writeDouble and writeLong, which send that text to the console. Beside
-// this header, the reading: one scan of a number's text into a description and the
-// description's exact conversion to a double (numio/decimalNumber.h), numconv's
-// conversion of a word (numio/textNumber.h) and numecho's read from the input stream
-// (numio/readNumber.h). Both ways share the exact integer and the leading bits of the
-// powers of five (numio/exactInteger.h, numio/powersOfFive.h).
+// this header, the reading: one scan of a number's text (numio/numberScan.h) into a
+// description (numio/decimalNumber.h), the description's exact conversion to a double
+// (numio/decimalConversion.h), numconv's conversion of a word (numio/textNumber.h) and
+// numecho's read from the input stream (numio/readNumber.h). Both ways share the exact integer and
+// the leading bits of the powers of five (numio/exactInteger.h, numio/powersOfFive.h).
 
 #include <cstddef>
 #include <cstdint>

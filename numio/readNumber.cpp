@@ -9,6 +9,7 @@
 
 #include "console/characters.h"
 #include "console/console.h"
+#include "numio/decimalConversion.h"
 #include "numio/decimalNumber.h"
 #include "numio/numberScan.h"
 

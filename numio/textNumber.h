@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "console/characters.h"
-#include "numio/decimalNumber.h"
+#include "numio/decimalConversion.h"
 #include "numio/numberScan.h"
 
 // The double denoted by the longest leading part of a zero-terminated text that forms a

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "numio/decimalConversion.h"
 #include "numio/decimalNumber.h"
 #include "numio/powersOfFive.h"
 #include "support/exactReference.h"
