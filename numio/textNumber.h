@@ -41,7 +41,7 @@ template <bool bounded>
     return toDouble(scanText<bounded>(text, end).number);
 }
 
-inline double textToDouble(const char* begin, const char* end) {
+[[gnu::always_inline]] inline double textToDouble(const char* begin, const char* end) {
     return wordToDouble<true>(begin, end);
 }
 
