@@ -12,8 +12,14 @@
 #include <cstring>
 
 // Blank, tab, line feed, vertical tab, form feed and carriage return. Bytes above 127
-// are never whitespace.
-constexpr bool isWhitespace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// are never whitespace, nor is endOfInput (-1). One bit test: every whitespace byte is
+// at most the blank, whose bit in a 64-bit mask it has.
+constexpr bool isWhitespace(int c) {
+    constexpr std::uint64_t whitespaceBits =
+        (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') | (std::uint64_t{1} << '\n') |
+        (std::uint64_t{1} << '\v') | (std::uint64_t{1} << '\f') | (std::uint64_t{1} << '\r');
+    return static_cast<unsigned>(c) <= ' ' && ((whitespaceBits >> c) & 1) != 0;
+}
 
 // "0" to "9" and nothing else.
 constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }

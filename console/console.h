@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "console/characters.h"
 #include "console/textBuffer.h"
 #include "console/textMode.h"
 
@@ -42,12 +43,18 @@ public:
     void write(const char* text, std::size_t length);
     void write(const char* text);  // a zero-terminated text
     void put(char c);
-    void flush();
+    // Every read flushes the stream tied to it: with nothing buffered, that is one test.
+    void flush() {
+        if (used_ > 0) {
+            writeBuffer();
+        }
+    }
 
     bool lineBuffered() const { return lineBuffered_; }
 
 private:
     void append(const char* text, std::size_t length);
+    void writeBuffer();
 
     static constexpr std::size_t bufferSize = 8192;
 
@@ -103,7 +110,13 @@ public:
     // lines (waiting for more input when only whitespace is left), then tell whether a
     // value may be read. False when the stream is in the failed state, which includes
     // having met the end of input while skipping.
-    bool startRead();
+    bool startRead() {
+        if (tied_ != nullptr) {
+            tied_->flush();
+        }
+        passWhitespaceBeforeValue();
+        return !failed_;
+    }
 
     // Pass over whitespace across lines, reading on as needed, up to the next other byte.
     void passWhitespace();
@@ -126,7 +139,13 @@ public:
     // startRead for a reader that scans the line in place and then takes what it used
     // (takeTo): the rest of the current part of the line from the value's first byte on,
     // nothing of it taken; empty when startRead is false.
-    textSpan startReadInPlace();
+    textSpan startReadInPlace() {
+        if (!startRead()) {
+            return {};
+        }
+        // Past the whitespace, a byte is waiting in the line: startRead met no end.
+        return {line_ + linePos_, line_ + lineLength_};
+    }
 
     // Take the bytes of the span startReadInPlace gave, up to `to`.
     void takeTo(const char* to) { linePos_ = static_cast<std::size_t>(to - line_); }
@@ -160,6 +179,17 @@ private:
         bool cut;            // a zero byte is among them, or came before them
     };
 
+    // passWhitespace, with the usual case here, where each read calls it: a blank at most,
+    // then the value, in the line. The zero byte after the line's bytes is no whitespace,
+    // so the step stops there at the latest.
+    void passWhitespaceBeforeValue() {
+        const char* p = line_ + linePos_;
+        p += isWhitespace(static_cast<unsigned char>(*p)) ? 1 : 0;
+        linePos_ = static_cast<std::size_t>(p - line_);
+        if (linePos_ == lineLength_ || isWhitespace(static_cast<unsigned char>(*p))) {
+            passWhitespace();
+        }
+    }
     bool lineHasByte();
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
     void passBlanksBeforeLine();

@@ -97,16 +97,21 @@ bool readDouble(inputStream& in, double& value) {
     if (part.empty()) {
         return false;
     }
-    const textScan scan = scanText<true>(part.begin, part.end);
-    if (scan.stop == part.end && in.partMayContinue()) {
+    textSource<true> source{part.begin, part.end};
+    decimalNumber number;
+    const numberEnd ending = scanNumber(source, number);
+    // Converted before anything else is called, so that the description stays in
+    // registers; a read that fails, or goes on in the next part, drops the value.
+    const double converted = toDouble(number);
+    if (source.p == part.end && in.partMayContinue()) {
         // Nothing is taken yet: the number is read again across the parts.
         return readInParts(in, value);
     }
-    in.takeTo(scan.stop);
-    if (!readsAsNumber(scan.ending)) {
+    in.takeTo(source.p);
+    if (!readsAsNumber(ending)) {
         in.setFailed();
         return false;
     }
-    value = toDouble(scan.number);
+    value = converted;
     return true;
 }
