@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "console/system.h"
 
 namespace {
@@ -117,6 +117,18 @@ void inputStream::haveChunk() {
             chunk_ = inlineChunk_;
             chunkCapacity_ = sizeof inlineChunk_;
         }
+    }
+}
+
+// passWhitespace, with the usual case first, where each read starts: a blank at most, then
+// the value, in the line. The zero byte after the line's bytes is no whitespace, so the
+// step stops there at the latest.
+void inputStream::passWhitespaceBeforeValue() {
+    const char* p = line_ + linePos_;
+    p += isWhitespace(static_cast<unsigned char>(*p)) ? 1 : 0;
+    linePos_ = static_cast<std::size_t>(p - line_);
+    if (linePos_ == lineLength_ || isWhitespace(static_cast<unsigned char>(*p))) {
+        passWhitespace();
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include "numio/decimalNumber.h"
 
-#include "console/characters.h"
+#include "characters/characters.h"
 
 digitsBeyondMantissa skipBeyondMantissa(const char* p, const char* end,
                                         std::int64_t significantCount) {

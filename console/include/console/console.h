@@ -2,12 +2,16 @@
 #define CONSOLE_CONSOLE_H
 
 // The console layer: one buffered output stream over standard output and one input
-// stream over standard input, tied to it. Every program reads and writes through these.
+// stream over standard input, tied to it, and the rules by which input is read (lines,
+// whitespace, zero bytes, CR LF text, runs handed out as spans). Every program reads and
+// writes through these. Beside this header: the growable text (console/textBuffer.h), the
+// read of a word (console/readWord.h), the text-mode rules (console/textMode.h) and the
+// calls into the operating system (console/system.h). No number rule lives here: numbers are
+// numio's, and their reads on these streams are numberStreams'.
 
 #include <cstddef>
 #include <cstdlib>
 
-#include "console/characters.h"
 #include "console/textBuffer.h"
 #include "console/textMode.h"
 
@@ -179,17 +183,7 @@ private:
         bool cut;            // a zero byte is among them, or came before them
     };
 
-    // passWhitespace, with the usual case here, where each read calls it: a blank at most,
-    // then the value, in the line. The zero byte after the line's bytes is no whitespace,
-    // so the step stops there at the latest.
-    void passWhitespaceBeforeValue() {
-        const char* p = line_ + linePos_;
-        p += isWhitespace(static_cast<unsigned char>(*p)) ? 1 : 0;
-        linePos_ = static_cast<std::size_t>(p - line_);
-        if (linePos_ == lineLength_ || isWhitespace(static_cast<unsigned char>(*p))) {
-            passWhitespace();
-        }
-    }
+    void passWhitespaceBeforeValue();
     bool lineHasByte();
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
     void passBlanksBeforeLine();

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 
 // Significant digits that decide. Any point halfway between two neighbouring doubles is
 // a decimal of at most 767 significant digits, so a number that agrees with the text in

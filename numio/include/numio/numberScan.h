@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "numio/decimalNumber.h"
+#include "numio/sign.h"
 
 // How the text of a number ended. The scan has then taken:
 enum class numberEnd : std::uint8_t {
@@ -69,7 +70,9 @@ struct textSource {
         return static_cast<unsigned char>(*p);
     }
     void take() { ++p; }
-    bool takeIntegerDigits(decimalNumber& number) { return moved(number.takeIntegerDigits(p, end)); }
+    bool takeIntegerDigits(decimalNumber& number) {
+        return moved(number.takeIntegerDigits(p, end));
+    }
     bool takeFractionDigits(decimalNumber& number) {
         return moved(number.takeFractionDigits(p, end));
     }
