@@ -30,6 +30,10 @@
 
 namespace {
 
+// The exact comparison and what it reads are marked cold: practically no text reaches them
+// (exact halfway cases, digits past the 19th that decide), so they are compiled for size
+// and kept apart from the code every conversion runs.
+
 // The place of the first digit (its power of ten) beyond which every number is out of
 // range: from 10^309 on everything exceeds the largest double; below 10^-324 everything
 // is under half the smallest subnormal (about 2.47e-324).
@@ -61,7 +65,7 @@ struct exactDigits {
 };
 
 // `count` digits read again from `p`, where one "." may stand among them: nine at a time.
-exactDigits keptDigitsOf(const described& number, std::int64_t firstPlace) {
+[[gnu::cold]] exactDigits keptDigitsOf(const described& number, std::int64_t firstPlace) {
     const std::int64_t count = number.significantCount < static_cast<std::int64_t>(keptDigitsMax)
                                    ? number.significantCount
                                    : static_cast<std::int64_t>(keptDigitsMax);
@@ -92,7 +96,8 @@ exactDigits keptDigitsOf(const described& number, std::int64_t firstPlace) {
 // -1, 0 or 1 as digits x 10^scale is below, at or above odd x 2^binaryExponent. The
 // powers of five go to the side they multiply, the powers of two to whichever side keeps
 // both integers; at most about 2700 bits either way for any number that reaches here.
-int compareWithHalfway(const exactDigits& number, std::uint64_t odd, int binaryExponent) {
+[[gnu::cold]] int compareWithHalfway(const exactDigits& number, std::uint64_t odd,
+                                     int binaryExponent) {
     exactInteger left = number.digits;
     exactInteger right(odd);
     std::int64_t leftTwos = 0;
@@ -138,7 +143,7 @@ constexpr int comparisonStepsMax = 2;
 // point, and down while it lies below its lower one; at a halfway point the even double
 // takes it (infinity counts as even, the one past the largest double). The steps are
 // bounded: a start farther away than the bound says could not come from the product.
-double nearestByComparison(const exactDigits& number, double start) {
+[[gnu::cold]] double nearestByComparison(const exactDigits& number, double start) {
     std::uint64_t bits = std::bit_cast<std::uint64_t>(start);
     for (int step = 0; step <= comparisonStepsMax; ++step) {
         const bool odd = (bits & 1) != 0;
