@@ -101,7 +101,7 @@ bool readDouble(inputStream& in, double& value) {
     if (part.empty()) {
         return false;
     }
-    textSource<true> source{part.begin, part.end};
+    textSource source{part.begin, part.end};
     decimalNumber number;
     const numberEnd ending = scanNumber(source, number);
     // Converted before anything else is called, so that the description stays in

@@ -52,8 +52,7 @@ class decimalNumber {
 public:
     void setNegative(bool negative) { negative_ = negative; }
     // Each take reads digits from p on, up to end or the first byte that is no decimal
-    // digit, and returns where it stopped. end may be null for a zero-terminated text,
-    // whose terminator ends the run. A run may be given in several pieces.
+    // digit, and returns where it stopped. A run may be given in several pieces.
     const char* takeIntegerDigits(const char* p, const char* end) {
         return takeSignificant<false>(p, end);
     }
@@ -113,35 +112,24 @@ private:
         constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
         const std::int64_t room = significantCount_ < held ? held - significantCount_ : 0;
         const char* start = p;
-        if (end != nullptr) {
-            // A bounded span: eight digits a step while they fit the mantissa, then one a
-            // step up to the span's end or the mantissa's last digit, whichever comes first.
-            constexpr std::int64_t step = 8;
-            const char* limit = end - p < room ? end : p + room;
-            while (eightAtOnce && limit - p >= step) {
-                const std::uint64_t eight = eightBytesAt(p);
-                if (!eightDigits(eight)) {
-                    break;
-                }
-                value = value * 100'000'000 + valueOfEightDigits(eight);
-                p += step;
+        // Eight digits a step while they fit the mantissa, then one a step up to the span's
+        // end or the mantissa's last digit, whichever comes first.
+        constexpr std::int64_t step = 8;
+        const char* limit = end - p < room ? end : p + room;
+        while (eightAtOnce && limit - p >= step) {
+            const std::uint64_t eight = eightBytesAt(p);
+            if (!eightDigits(eight)) {
+                break;
             }
-            for (; p != limit; ++p) {
-                const auto digit = static_cast<unsigned char>(*p - '0');
-                if (digit > 9) {
-                    break;
-                }
-                value = value * 10 + digit;
+            value = value * 100'000'000 + valueOfEightDigits(eight);
+            p += step;
+        }
+        for (; p != limit; ++p) {
+            const auto digit = static_cast<unsigned char>(*p - '0');
+            if (digit > 9) {
+                break;
             }
-        } else {
-            // A zero-terminated text: its terminator, no digit, ends the run.
-            for (std::int64_t left = room; left > 0; --left, ++p) {
-                const auto digit = static_cast<unsigned char>(*p - '0');
-                if (digit > 9) {
-                    break;
-                }
-                value = value * 10 + digit;
-            }
+            value = value * 10 + digit;
         }
         mantissa_ = value;
         significantCount_ += p - start;
