@@ -55,12 +55,12 @@ inline std::uint64_t eightBytesAt(const char* p) {
     return bytes;
 }
 
-// Each byte has 3 in its high half, and adding 6 to its low half carries into that half
-// for none.
+// No byte is below '0' (taking 0x30 from it would borrow into its top bit) nor above '9'
+// (adding 0x46 would carry into its top bit, or it has that bit already). A borrow or a
+// carry between bytes starts at a byte that fails, which the test sees anyway.
 constexpr bool eightDigits(std::uint64_t bytes) {
-    constexpr std::uint64_t highHalves = 0xf0f0f0f0f0f0f0f0;
-    return ((bytes & highHalves) | (((bytes + 0x0606060606060606) & highHalves) >> 4)) ==
-           0x3333333333333333;
+    return (((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) &
+            0x8080808080808080) == 0;
 }
 
 // Pairs, then quadruples, then the whole, each by one multiplication.
