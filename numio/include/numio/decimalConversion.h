@@ -87,14 +87,15 @@ inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, dou
         return (std::uint64_t{1} << (64 - keptBits - 1 + (product.high >> 63))) - 1;
     };
     // Leaving out w x low errs by less than one unit of `high`: that decides nothing unless
-    // the bits under the kept ones are next to all zeros or all ones.
-    std::uint64_t below = product.high & belowMask();
+    // the bits under the kept ones are next to all zeros or all ones, which they can only
+    // be where their lowest nine (the fewest there are) are: one test of a fixed mask.
+    constexpr std::uint64_t lowestNine = (std::uint64_t{1} << (64 - keptBits - 1)) - 1;
     bool decided = true;
-    if (below <= 1 || below >= belowMask() - 1) {
+    if (((product.high + 2) & lowestNine) < 4) {
         const wideProduct second = multiplyWide(w, power.low);
         product.low += second.high;
         product.high += product.low < second.high ? 1 : 0;
-        below = product.high & belowMask();
+        const std::uint64_t below = product.high & belowMask();
         // Now the computed 128 bits lie within (-1, 2) units of `low` of the true ones: the
         // rounding is open when that interval reaches a boundary of the kept bits, or
         // when the bits under them may all be zero (an exact halfway case, say).
