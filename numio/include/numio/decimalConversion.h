@@ -149,12 +149,13 @@ double toDoubleSlowWay(std::uint64_t mantissa, std::int64_t significantCount, st
 inline double toDouble(const decimalNumber& number) {
     double value = 0.0;
     const std::int64_t scale = number.scale();
-    // A mantissa of up to 19 digits is the number itself; the product's scale must lie in
-    // its table, which holds any scale such a number needs short of the range's ends.
+    // A mantissa of up to 19 digits is the number itself (zero too, for the exact
+    // operands); the product's mantissa must not be zero, and its scale must lie in its
+    // table, which holds any scale such a number needs short of the range's ends.
     if (number.significantCount() <= static_cast<std::int64_t>(mantissaDigitsMax) &&
-        number.mantissa() != 0 && scale >= firstPowerOfFive && scale <= lastPowerOfFive &&
         (decimalConversion::exactOperands(number.mantissa(), scale, value) ||
-         decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value))) {
+         (number.mantissa() != 0 && scale >= firstPowerOfFive && scale <= lastPowerOfFive &&
+          decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value)))) {
         return number.negative() ? -value : value;
     }
     return toDoubleSlowWay(number.mantissa(), number.significantCount(), scale, number.keptDigits(),
