@@ -141,11 +141,12 @@ constexpr int comparisonStepsMax = 2;
 // The double nearest the number, from a start at most comparisonStepsMax units in the
 // last place away: the start moves up while the number lies above its upper halfway
 // point, and down while it lies below its lower one; at a halfway point the even double
-// takes it (infinity counts as even, the one past the largest double). The steps are
-// bounded: a start farther away than the bound says could not come from the product.
+// takes it (infinity counts as even, the one past the largest double). At most
+// comparisonStepsMax steps are taken, whatever the start: none that the product gives is
+// farther away, and no other could make the loop run on.
 [[gnu::cold]] double nearestByComparison(const exactDigits& number, double start) {
     std::uint64_t bits = std::bit_cast<std::uint64_t>(start);
-    for (int step = 0; step <= comparisonStepsMax; ++step) {
+    for (int steps = 0; steps < comparisonStepsMax; ++steps) {
         const bool odd = (bits & 1) != 0;
         if (bits != infinityBits) {
             // The next double up, infinity's 2^1024 included, is (significand + 1) x 2^e.
