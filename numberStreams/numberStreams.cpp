@@ -36,20 +36,22 @@ public:
     int peek() { return in_.peek(); }
     void take() { in_.take(); }
     bool takeIntegerDigits(decimalNumber& number) {
-        return takeRuns(number, &decimalNumber::takeIntegerDigits, true);
+        return takeRuns<&decimalNumber::takeIntegerDigits, true>(number);
     }
     bool takeFractionDigits(decimalNumber& number) {
-        return takeRuns(number, &decimalNumber::takeFractionDigits, true);
+        return takeRuns<&decimalNumber::takeFractionDigits, true>(number);
     }
     bool takeExponentDigits(decimalNumber& number) {
-        return takeRuns(number, &decimalNumber::takeExponentDigits, false);
+        return takeRuns<&decimalNumber::takeExponentDigits, false>(number);
     }
     const char* keptDigits() const { return kept_; }
 
 private:
     using digitTake = const char* (decimalNumber::*)(const char*, const char*);
 
-    bool takeRuns(decimalNumber& number, digitTake digits, bool significant) {
+    // The take named at compile time, so that it is compiled into the read in parts.
+    template <digitTake digits, bool significant>
+    bool takeRuns(decimalNumber& number) {
         bool any = false;
         for (textSpan span = in_.takeDigits(); !span.empty(); span = in_.takeDigits()) {
             if (significant) {
@@ -81,7 +83,8 @@ private:
     char kept_[keptDigitsMax];
 };
 
-[[gnu::noinline]] bool readInParts(inputStream& in, double& value) {
+// Compiled for size: only a number that a zero byte or a want of memory cut comes here.
+[[gnu::noinline, gnu::cold]] bool readInParts(inputStream& in, double& value) {
     streamSource source(in);
     decimalNumber number;
     const numberEnd ending = scanNumber(source, number);
