@@ -30,6 +30,8 @@ constexpr bool readsAsNumber(numberEnd ending) {
 // part's bytes go when the next part comes.
 class streamSource {
 public:
+    // kept_ is left uninitialised: only its first keptCount_ bytes are read, each written first.
+    // cppcheck-suppress uninitMemberVar ; kept_, see above
     explicit streamSource(inputStream& in) : in_(in) {}
     virtual ~streamSource() = default;
 

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <numeric>
 #include <ostream>
 #include <random>
 #include <string>
@@ -101,9 +103,7 @@ TEST(Characters, EightDigitsAtOnceAgreeWithTheDigitRule) {
     };
     char word[8];
     for (int place = 0; place < 8; ++place) {
-        for (char& c : word) {
-            c = '5';
-        }
+        std::fill(std::begin(word), std::end(word), '5');
         for (int c = 0; c < 256; ++c) {
             word[place] = static_cast<char>(c);
             ASSERT_EQ(eightDigits(eightBytesAt(word)), plainTest(word))
@@ -121,10 +121,10 @@ TEST(Characters, EightDigitsAtOnceAgreeWithTheDigitRule) {
         }
         ASSERT_EQ(eightDigits(eightBytesAt(word)), plainTest(word)) << std::string(word, 8);
         if (plainTest(word)) {
-            std::uint32_t value = 0;
-            for (char c : word) {
-                value = value * 10 + static_cast<std::uint32_t>(c - '0');
-            }
+            const std::uint32_t value = std::accumulate(
+                std::begin(word), std::end(word), std::uint32_t{0}, [](std::uint32_t v, char c) {
+                    return v * 10 + static_cast<std::uint32_t>(c - '0');
+                });
             ASSERT_EQ(valueOfEightDigits(eightBytesAt(word)), value) << std::string(word, 8);
         }
     }

@@ -59,8 +59,8 @@ inline std::uint64_t eightBytesAt(const char* p) {
 // (adding 0x46 would carry into its top bit, or it has that bit already). A borrow or a
 // carry between bytes starts at a byte that fails, which the test sees anyway.
 constexpr bool eightDigits(std::uint64_t bytes) {
-    return (((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) &
-            0x8080808080808080) == 0;
+    return (((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) & 0x8080808080808080) ==
+           0;
 }
 
 // Pairs, then quadruples, then the whole, each by one multiplication.
