@@ -69,7 +69,8 @@ TEST_P(HalfwayTextsOnThisMachine, MidpointsAreExactAndTieToTheEvenNeighbour) {
     std::mt19937_64 random(1075);
     constexpr std::uint64_t fractionMask = (std::uint64_t{1} << 52) - 1;
     for (std::uint64_t exponent = 0; exponent < 0x7ff; ++exponent) {
-        for (const std::uint64_t fraction : {std::uint64_t{0}, fractionMask, random() & fractionMask}) {
+        for (const std::uint64_t fraction :
+             {std::uint64_t{0}, fractionMask, random() & fractionMask}) {
             const double low = std::bit_cast<double>(exponent << 52 | fraction);
             const double high = std::nextafter(low, infinity);
             const std::string text = halfwayTexts::midpointText(low, high);

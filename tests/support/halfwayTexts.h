@@ -82,7 +82,7 @@ inline std::string exactText(dyadic value) {
     }
     // The power of ten of digits[0].
     int lastPlace = 0;
-    constexpr int twoStep = 30;  // 2^30 at a time
+    constexpr int twoStep = 30;   // 2^30 at a time
     constexpr int fiveStep = 13;  // 5^13 < 2^32 at a time
     for (int left = value.e; left > 0; left -= twoStep) {
         detail::multiply(digits, std::uint64_t{1} << (left < twoStep ? left : twoStep));
