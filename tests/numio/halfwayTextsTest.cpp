@@ -39,6 +39,10 @@ TEST(HalfwayTexts, WriteTheExactValue) {
          "1.000000000000000055511151231257827021181583404541015625e-1"},
         {"PowerOfTwoWithOneDigitAfterThePoint", halfwayTexts::exactText(0x1p-1), "5.e-1"},
         {"IntegerWithTrailingZeros", halfwayTexts::exactText(1024000.0), "1.024e+6"},
+        {"MidpointThatIsFiveTimesTenToThe22",
+         halfwayTexts::midpointText(std::ldexp(5960464477539062.0, 23),
+                                    std::ldexp(5960464477539063.0, 23)),
+         "5.e+22"},
         {"HalfTheSmallestSubnormal", halfwayTexts::midpointText(0.0, tiny),
          "2.470328229206232720882843964341106861825299013071623822127928412503377536351043759326"
          "49918180817996189898282347722858865463328355177969898199387398005390939063150356595155"

@@ -243,7 +243,6 @@ TEST(TextToDouble, HalfwayCasesAtTheEndsOfTheRange) {
     constexpr double max = std::numeric_limits<double>::max();
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double tiny = std::numeric_limits<double>::denorm_min();
-    constexpr std::uint64_t fiveToThe23 = 11920928955078125;  // odd, and above 2^53
     // clang-format off
     const neighbours cases[] = {
         {0.0, tiny},                                                  // ties to zero
@@ -252,9 +251,9 @@ TEST(TextToDouble, HalfwayCasesAtTheEndsOfTheRange) {
         {1.0, std::nextafter(1.0, 2.0)},
         {std::nextafter(1.0, 0.0), 1.0},
         {9007199254740992.0, 9007199254740994.0},
-        // 5e22 = 5^23 x 2^22 itself lies halfway, between (5^23 -+ 1) / 2 x 2^23, and its text
-        // has a single digit.
-        {std::ldexp(static_cast<double>(fiveToThe23 / 2), 23), std::ldexp(static_cast<double>(fiveToThe23 / 2 + 1), 23)},
+        // 5e22 = 5^23 x 2^22 itself lies halfway (5^23 = 11920928955078125 is odd and above
+        // 2^53), between 5960464477539062 and 5960464477539063 x 2^23; its text has one digit.
+        {std::ldexp(5960464477539062.0, 23), std::ldexp(5960464477539063.0, 23)},
         {std::nextafter(max, 0.0), max},
         {max, inf},  // halfway to 2^1024 rounds to infinity
     };
