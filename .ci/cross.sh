@@ -13,9 +13,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Each leg's tests run as many at a time as the machine has cores.
-export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-
 # The native end-to-end harness needs the native build's packages too; .ci/run has them already.
 bash .ci/installMissing.sh --no-install-recommends g++ cmake ninja-build libgtest-dev \
   g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu g++-powerpc64le-linux-gnu \

@@ -13,6 +13,26 @@ for p in "$@"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${options[@]}" "${missing[@]}"
+  # Another install on the machine may hold the package manager's locks: wait for them (up
+  # to ten minutes) rather than fail. apt's own timeout covers the install's lock; the
+  # update's lock (of the package lists) is waited for here. Any other failure of the update
+  # (a mirror briefly out of step) is tried once more.
+  lock=(-o DPkg::Lock::Timeout=600)
+  waited=0
+  retried=0
+  until output=$(apt-get "${lock[@]}" update -q 2>&1); do
+    echo "$output"
+    if grep -q "Could not get lock" <<<"$output" && [ "$waited" -lt 600 ]; then
+      sleep 5
+      waited=$((waited + 5))
+    elif [ "$retried" -eq 0 ]; then
+      echo "apt-get update failed; trying once more"
+      retried=1
+      sleep 10
+    else
+      exit 1
+    fi
+  done
+  echo "$output"
+  DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -q "${options[@]}" "${missing[@]}"
 fi

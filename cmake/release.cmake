@@ -28,12 +28,12 @@ function(add_gzip_output source outputVariable)
   set(${outputVariable} ${source}.gz PARENT_SCOPE)
 endfunction()
 
-# Manual pages: the version and date filled in from here.
+# Manual pages: the templates man/<name>.1.in with the version and date filled in.
 set(RELEASE_PAGE_NAMES textitems itemlife xortable numecho numconv yesno)
 set(RELEASE_PAGES "")
 set(RELEASE_PAGES_GZ "")
 foreach(name IN LISTS RELEASE_PAGE_NAMES)
-  configure_file(${PROJECT_SOURCE_DIR}/man/${name}.1 ${releaseDir}/man/${name}.1 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${name}.1.in ${releaseDir}/man/${name}.1 @ONLY)
   add_gzip_output(${releaseDir}/man/${name}.1 compressed)
   list(APPEND RELEASE_PAGES ${releaseDir}/man/${name}.1)
   list(APPEND RELEASE_PAGES_GZ ${compressed})

@@ -130,12 +130,18 @@ bool inputStream::startRead() {
     return !failed_;
 }
 
+// Within the line first; once the line is used up, the blanks before the next line are
+// passed where they arrive, in the chunk, and the line is taken from its first other byte.
 void inputStream::passWhitespace() {
-    while (lineHasByte(true)) {
+    for (;;) {
         const char* end = line_ + lineLength_;
         const char* stop = skipWhitespace(line_ + linePos_, end);
         linePos_ = static_cast<std::size_t>(stop - line_);
         if (stop != end) {
+            return;
+        }
+        passBlanksBeforeLine();
+        if (!lineHasByte()) {
             return;
         }
     }
@@ -182,8 +188,8 @@ int inputStream::get() {
 
 // Whether a byte is waiting in the line buffer, taking the next line when the current
 // one is used up. Meeting the end of input puts the stream into the failed state.
-bool inputStream::lineHasByte(bool skippingWhitespace) {
-    if (linePos_ == lineLength_ && !fillLine(skippingWhitespace)) {
+bool inputStream::lineHasByte() {
+    if (linePos_ == lineLength_ && !takeLine()) {
         atEnd_ = true;
         failed_ = true;
         return false;
@@ -191,74 +197,86 @@ bool inputStream::lineHasByte(bool skippingWhitespace) {
     return true;
 }
 
+// Passes whitespace and line ends in the chunk, with whatever reachLineStart passes
+// between them, up to the first byte of the next line or the end of input. A blank line
+// costs what a blank does: both are passed by the same scan, and no line is taken for
+// either.
+void inputStream::passBlanksBeforeLine() {
+    while (reachLineStart() && isWhitespace(static_cast<unsigned char>(chunk_[chunkPos_]))) {
+        const char* stop = skipWhitespace(chunk_ + chunkPos_, chunk_ + chunkLength_);
+        chunkPos_ = static_cast<std::size_t>(stop - chunk_);
+    }
+}
+
+// Passes, in the chunk, the bytes before the next line that would not stay in it: the
+// rest of a line cut by a zero byte, lines cut at their first byte and, under the CR LF
+// rules, carriage returns. True with the chunk at the first byte of the line; false when
+// the input ends first.
+bool inputStream::reachLineStart() {
+    for (;;) {
+        if (chunkPos_ == chunkLength_ && !readChunk()) {
+            return false;
+        }
+        const char first = chunk_[chunkPos_];
+        if (discarding_ || first == '\0') {
+            passCutLine();
+        } else if (crlfText_ && first == textMode::carriageReturn) {
+            ++chunkPos_;
+        } else {
+            return true;
+        }
+    }
+}
+
+// Passes what the chunk holds of a line that a zero byte cuts, from the zero byte or from
+// where the cut went on, up to and including its line end.
+void inputStream::passCutLine() {
+    const lineSegment segment = segmentOf(chunk_ + chunkPos_, chunkLength_ - chunkPos_);
+    chunkPos_ += segment.length;
+    passSegment(segment);
+}
+
 // Replaces the used-up line buffer with the next line of input, from its first byte the
 // reader keeps up to and including its line end, or up to the end of input; the line
-// taken has at least one byte. Before the line, the rest of a line cut by a zero byte,
-// lines cut at their first byte, carriage returns under the CR LF rules and, for a reader
-// that is skipping whitespace, all whitespace and line ends are passed over in the chunk,
-// where they arrive, without touching the line buffer. Returns false, with the line buffer
-// as it was, when the input ends first.
-bool inputStream::fillLine(bool skippingWhitespace) {
-    bool started = false;
-    for (;;) {
-        if (chunkPos_ == chunkLength_) {
-            // The rest of a long line is read straight into the line buffer, so that its
-            // bytes are not copied on the way; the start of a line, and a line that
-            // memory does not let grow, go through the chunk.
-            if (started && !sourceEnded_ && growLine(lineLength_ + chunkCapacity_ + 1)) {
-                if (readIntoLine()) {
-                    break;
-                }
-                continue;
-            }
-            if (!readChunk()) {
-                if (!started) {
-                    return false;
-                }
-                break;
-            }
-        }
-        if (!started && !discarding_) {
-            // Bytes that would not stay in the line do not start it: whitespace for a reader
-            // that is skipping it, and carriage returns under the CR LF rules.
-            const char* from = chunk_ + chunkPos_;
-            const char* end = chunk_ + chunkLength_;
-            const char* stop = skippingWhitespace ? skipWhitespace(from, end) : from;
-            while (crlfText_ && stop != end && *stop == textMode::carriageReturn) {
-                ++stop;
-            }
-            chunkPos_ = static_cast<std::size_t>(stop - chunk_);
-            if (chunkPos_ == chunkLength_) {
-                continue;
-            }
-        }
-        const char* start = chunk_ + chunkPos_;
-        const lineSegment segment = segmentOf(start, chunkLength_ - chunkPos_);
-        if (!started) {
-            if (segment.kept == 0) {
-                chunkPos_ += segment.length;
-                passSegment(segment);
-                continue;
-            }
-            started = true;
-            lineLength_ = 0;
-            linePos_ = 0;
-        }
-        const std::size_t stored = storeInLine(start, segment.kept);
-        if (stored < segment.kept) {
-            // No memory for a longer line: hand out what is there; the rest of the line
-            // follows as the next part, so no byte is lost.
-            chunkPos_ += stored;
-            break;
-        }
-        chunkPos_ += segment.length;
-        passSegment(segment);
-        if (segment.endsLine) {
-            break;
-        }
+// taken has at least one byte. Returns false, with the line buffer as it was, when the
+// input ends first. The line's first bytes come from the chunk; the rest of a long line
+// is read straight into the line buffer, so that its bytes are not copied on the way,
+// unless memory does not let the line grow by a whole read.
+bool inputStream::takeLine() {
+    if (!reachLineStart()) {
+        return false;
+    }
+    lineLength_ = 0;
+    linePos_ = 0;
+    bool complete = storeFromChunk();
+    while (!complete) {
+        complete = roomForARead() ? readIntoLine() : !readChunk() || storeFromChunk();
     }
     endLine();
     return true;
+}
+
+// Takes the chunk's bytes of the current line into the line buffer. True when the line is
+// complete: its line end was among them, or no memory was left for a longer line, in
+// which case what is there is handed out and the rest of the line stays in the chunk,
+// to follow as the next part, so that no byte is lost.
+bool inputStream::storeFromChunk() {
+    const char* start = chunk_ + chunkPos_;
+    const lineSegment segment = segmentOf(start, chunkLength_ - chunkPos_);
+    const std::size_t stored = storeInLine(start, segment.kept);
+    if (stored < segment.kept) {
+        chunkPos_ += stored;
+        return true;
+    }
+    chunkPos_ += segment.length;
+    passSegment(segment);
+    return segment.endsLine;
+}
+
+// Whether the next read of the descriptor can go straight into the line buffer, after
+// the line's bytes: the descriptor may give more, and the line has room for a whole read.
+bool inputStream::roomForARead() {
+    return !sourceEnded_ && growLine(lineLength_ + chunkCapacity_ + 1);
 }
 
 // The part of the `length` bytes at `data`, the next bytes of input, that belongs to the

@@ -75,8 +75,8 @@ private:
 // time, without being taken as lines: a million empty lines cost what a million blanks
 // do. A line is taken, whole, from its first byte that is no whitespace (or, for peek and
 // the span reads, from its first byte). The line before it, and the spans handed out of
-// it, stay in place until then, and for good when the input ends first: a word last read
-// can still be used after a read that failed.
+// it, stay in place until then, and for good when the input ends first; a word that must
+// outlive its line is held by heldWord (console/readWord.h).
 //
 // When no memory is left for a longer line buffer, a line is handed out in parts, each
 // as if it were a line of its own, and no byte is lost; a run of digits or a word may
@@ -147,9 +147,14 @@ private:
         bool cut;            // a zero byte is among them, or came before them
     };
 
-    bool lineHasByte(bool skippingWhitespace = false);
+    bool lineHasByte();
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
-    bool fillLine(bool skippingWhitespace);
+    void passBlanksBeforeLine();
+    bool reachLineStart();
+    void passCutLine();
+    bool takeLine();
+    bool storeFromChunk();
+    bool roomForARead();
     lineSegment segmentOf(const char* data, std::size_t length) const;
     void passSegment(const lineSegment& segment);
     std::size_t storeInLine(const char* data, std::size_t length);

@@ -22,6 +22,10 @@
 // through the span reads the programs use: takeDigits, then takeWord, until both come
 // back empty. A word span must end at whitespace or at the zero byte after its line, and
 // when runMayContinue says the run cannot go on, the word read so far must be whole.
+// With flagWordRead, words are read by readWord, as numconv reads them: each must be the
+// model's, followed by whitespace or a zero byte, and once a read fails (at the end of
+// the input, or after the reader failed the stream) the word must stay the last one taken
+// through every later read, whatever lines those reads take meanwhile.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,6 +41,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/readWord.h"
 #include "console/textBuffer.h"
 
 namespace {
@@ -54,6 +59,7 @@ enum flag : std::uint8_t {
     flagSkipDirectly = 16,  // start every other word with passWhitespace, not startRead
     flagSpans = 32,         // read words through takeDigits and takeWord
     flagFailGrowth = 64,    // the line buffer's growth fails after byte 6's count
+    flagWordRead = 128,     // read words with readWord
 };
 
 // The line buffer's allocation: std::realloc for the first `growthsLeft` calls, then
@@ -150,6 +156,122 @@ void deliver(int fd, const std::uint8_t* data, std::size_t size, const std::size
     close(fd);
 }
 
+// Reads every word with peek and get (or take), or with the span reads, as the flags
+// choose, and checks each against the model.
+void checkReads(inputStream& in, std::uint8_t flags, const std::vector<std::string>& words,
+                std::size_t failAfter, bool lastWordEndsInput) {
+    bool failedExpected = false;
+    for (std::size_t w = 0;; ++w) {
+        const bool more = w < words.size();
+        if ((flags & flagSkipDirectly) != 0 && w % 2 == 1) {
+            in.passWhitespace();
+        } else {
+            const bool ready = in.startRead();
+            check(ready == (more && !failedExpected), "startRead result", w);
+        }
+        if (!more) {
+            check(in.failed(), "not failed after the last word", w);
+            check(in.atEnd(), "not at end after the last word", w);
+            check(in.peek() == inputStream::endOfInput, "peek past the end", w);
+            check(in.get() == inputStream::endOfInput, "get past the end", w);
+            check(!in.startRead(), "startRead past the end", w);
+            break;
+        }
+        check(!in.atEnd(), "at end before a word", w);
+        check(in.failed() == failedExpected, "failed state before a word", w);
+
+        std::string got;
+        if ((flags & flagSpans) != 0) {
+            bool mayContinue = true;
+            for (;;) {
+                textSpan part = in.takeDigits();
+                const bool digits = !part.empty();
+                if (!digits) {
+                    part = in.takeWord();
+                }
+                if (part.empty()) {
+                    break;
+                }
+                check(mayContinue, "a run went on where it could not", w);
+                got.append(part.begin, part.size());
+                if (!digits) {
+                    const auto after = static_cast<unsigned char>(*part.end);
+                    check(after == 0 || modelWhitespace(after), "a word span ends in a word", w);
+                    mayContinue = in.runMayContinue();
+                    check(mayContinue || got == words[w], "a word ended early", w);
+                }
+            }
+        } else {
+            for (;;) {
+                int c = in.peek();
+                check(c == inputStream::endOfInput || (c >= 0 && c <= 255), "peek out of range", w);
+                if ((flags & flagPeekTwice) != 0) {
+                    check(in.peek() == c, "two peeks disagree", w);
+                }
+                if (c == inputStream::endOfInput ||
+                    modelWhitespace(static_cast<unsigned char>(c))) {
+                    break;
+                }
+                got.push_back(static_cast<char>(c));
+                if ((flags & flagTakeNotGet) != 0) {
+                    in.take();
+                } else {
+                    check(in.get() == c, "get differs from peek", w);
+                }
+            }
+        }
+        check(got == words[w], "word differs", w);
+
+        const bool endsInput = w + 1 == words.size() && lastWordEndsInput;
+        check(in.atEnd() == endsInput, "end state after a word", w);
+        if (endsInput) {
+            check(in.failed(), "not failed at the end of input", w);
+            failedExpected = true;
+        }
+        if (w + 1 == failAfter) {
+            in.setFailed();
+            check(in.failed(), "setFailed did not stick", w);
+            failedExpected = true;
+        }
+    }
+}
+
+std::string textOf(const heldWord& word) { return std::string(word.begin(), word.length()); }
+
+// Reads every word with readWord and checks each against the model, and the word kept by
+// the reads that fail once the input has ended or the reader has failed the stream.
+void checkWordReads(inputStream& in, const std::vector<std::string>& words, std::size_t failAfter) {
+    heldWord word;
+    std::string last;
+    bool failedExpected = false;
+    for (std::size_t w = 0;; ++w) {
+        const bool more = w < words.size();
+        const wordRead result = readWord(in, word);
+        check(result != wordRead::noMemory, "no memory for a word", w);
+        if (!more || failedExpected) {
+            check(result == wordRead::failed, "readWord took a word after the last", w);
+            check(textOf(word) == last, "a failed read changed the word", w);
+            const int next = in.peek();
+            check(more ? next == static_cast<unsigned char>(words[w][0])
+                       : next == inputStream::endOfInput,
+                  "a failed read took more than whitespace", w);
+            check(readWord(in, word) == wordRead::failed, "a second read did not fail", w);
+            check(textOf(word) == last, "a second failed read changed the word", w);
+            check(in.failed(), "not failed after a failed read", w);
+            return;
+        }
+        check(result == wordRead::taken, "readWord failed before the last word", w);
+        last = textOf(word);
+        check(last == words[w], "word differs", w);
+        const auto after = static_cast<unsigned char>(*word.end());
+        check(after == 0 || modelWhitespace(after), "a word is not ended by its next byte", w);
+        if (w + 1 == failAfter) {
+            in.setFailed();
+            failedExpected = true;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -184,81 +306,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     {
         inputStream in(fds[0], nullptr, crlfText, failGrowth ? failingGrowth : std::realloc);
-        bool failedExpected = false;
-        for (std::size_t w = 0;; ++w) {
-            const bool more = w < words.size();
-            if ((flags & flagSkipDirectly) != 0 && w % 2 == 1) {
-                in.passWhitespace();
-            } else {
-                const bool ready = in.startRead();
-                check(ready == (more && !failedExpected), "startRead result", w);
-            }
-            if (!more) {
-                check(in.failed(), "not failed after the last word", w);
-                check(in.atEnd(), "not at end after the last word", w);
-                check(in.peek() == inputStream::endOfInput, "peek past the end", w);
-                check(in.get() == inputStream::endOfInput, "get past the end", w);
-                check(!in.startRead(), "startRead past the end", w);
-                break;
-            }
-            check(!in.atEnd(), "at end before a word", w);
-            check(in.failed() == failedExpected, "failed state before a word", w);
-
-            std::string got;
-            if ((flags & flagSpans) != 0) {
-                bool mayContinue = true;
-                for (;;) {
-                    textSpan part = in.takeDigits();
-                    const bool digits = !part.empty();
-                    if (!digits) {
-                        part = in.takeWord();
-                    }
-                    if (part.empty()) {
-                        break;
-                    }
-                    check(mayContinue, "a run went on where it could not", w);
-                    got.append(part.begin, part.size());
-                    if (!digits) {
-                        const auto after = static_cast<unsigned char>(*part.end);
-                        check(after == 0 || modelWhitespace(after), "a word span ends in a word",
-                              w);
-                        mayContinue = in.runMayContinue();
-                        check(mayContinue || got == words[w], "a word ended early", w);
-                    }
-                }
-            } else {
-                for (;;) {
-                    int c = in.peek();
-                    check(c == inputStream::endOfInput || (c >= 0 && c <= 255), "peek out of range",
-                          w);
-                    if ((flags & flagPeekTwice) != 0) {
-                        check(in.peek() == c, "two peeks disagree", w);
-                    }
-                    if (c == inputStream::endOfInput ||
-                        modelWhitespace(static_cast<unsigned char>(c))) {
-                        break;
-                    }
-                    got.push_back(static_cast<char>(c));
-                    if ((flags & flagTakeNotGet) != 0) {
-                        in.take();
-                    } else {
-                        check(in.get() == c, "get differs from peek", w);
-                    }
-                }
-            }
-            check(got == words[w], "word differs", w);
-
-            const bool endsInput = w + 1 == words.size() && lastWordEndsInput;
-            check(in.atEnd() == endsInput, "end state after a word", w);
-            if (endsInput) {
-                check(in.failed(), "not failed at the end of input", w);
-                failedExpected = true;
-            }
-            if (w + 1 == failAfter) {
-                in.setFailed();
-                check(in.failed(), "setFailed did not stick", w);
-                failedExpected = true;
-            }
+        if ((flags & flagWordRead) != 0) {
+            checkWordReads(in, words, failAfter);
+        } else {
+            checkReads(in, flags, words, failAfter, lastWordEndsInput);
         }
     }
     close(fds[0]);

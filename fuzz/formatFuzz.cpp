@@ -1,8 +1,10 @@
 // Format fuzzer: every 8-byte group of the input, and a shorter tail padded with zero
 // bytes, is taken as the bits of a double; formatDouble's text of each is checked against
-// the exact decimal reference. A difference or a text longer than doubleTextMax stops
-// the run.
+// the exact decimal reference. So is the seven-digit rounding with the exact comparison
+// taken on every value, which the formatter takes only where its product leaves the
+// rounding open. A difference or a text longer than doubleTextMax stops the run.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "numio/numio.h"
+#include "numio/sevenDigits.h"
 #include "support/exactReference.h"
 
 namespace {
@@ -33,6 +36,20 @@ void checkFormat(double value) {
     }
 }
 
+void checkExactRounding(double value) {
+    const double magnitude = value < 0 ? -value : value;
+    if (magnitude == 0 || !std::isfinite(magnitude)) return;
+    const sevenDigitRounding rounded = roundToSevenDigits(magnitude, exactDecision::always);
+    const exactReference::sevenDigits expected =
+        exactReference::roundToSevenDigits(exactReference::expand(magnitude));
+    if (std::to_string(rounded.digits) != expected.digits ||
+        rounded.exponent != expected.exponent) {
+        std::fprintf(stderr, "%a: the exact way gives %ue%d, exact is %se%d\n", magnitude,
+                     rounded.digits, rounded.exponent, expected.digits.c_str(), expected.exponent);
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         double value = 0;
         std::memcpy(&value, bits, sizeof value);
         checkFormat(value);
+        checkExactRounding(value);
     }
     return 0;
 }

@@ -1,10 +1,16 @@
 #ifndef NUMIO_NUMIO_H
 #define NUMIO_NUMIO_H
 
-// Number output shared by numecho and numconv: a double in the system's general
-// number format and a signed 32-bit integer in decimal. Each write goes through a
-// pure formatting function that fills a caller's buffer, so the format can be
-// tested, fuzzed and benchmarked without the console.
+// The number code numecho and numconv share, both ways. Declared here: the general number
+// format and the decimal integer format, pure functions that fill a caller's buffer
+// (numio/writeNumber.cpp, with its seven-digit rounding open to tests in
+// numio/sevenDigits.h), so that the formats are tested, fuzzed and benchmarked without
+// the console; and writeDouble and writeLong, which send that text to the console. Beside
+// this header, the reading: one scan of a number's text into a description and the
+// description's exact conversion to a double (numio/decimalNumber.h), numconv's
+// conversion of a word (numio/textNumber.h) and numecho's read from the input stream
+// (numio/readNumber.h). Both ways share the exact integer and the leading bits of the
+// powers of five (numio/exactInteger.h, numio/powersOfFive.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +19,6 @@
 inline constexpr int significantDigits = 7;  // the rounding that chooses the form
 inline constexpr int fixedDecimals = 6;      // decimals kept in the fixed form
 inline constexpr int exponentDigits = 3;     // "e+007", "e-005", "e+308"
-
-// The fixed form is used for decimal exponents from fixedFormMinExponent to
-// fixedFormMaxExponent of the seven-digit rounding; the exponential form elsewhere.
-inline constexpr int fixedFormMinExponent = -4;
-inline constexpr int fixedFormMaxExponent = significantDigits - 1;
 
 // Enough for the text of any double: "-" + seven integer digits + "." + six decimals
 // in the fixed form; the exponential form ("-1.234568e-308") and "inf", "-inf",

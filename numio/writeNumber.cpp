@@ -4,26 +4,28 @@
 // - the fixed form (six decimals) is worked out exactly in integers: the 53-bit
 //   significand times 10^6 is a 128-bit number, and shifting it by the binary exponent
 //   leaves the integer to write and the exact remainder that decides the rounding;
-// - the exponential form (seven significant digits) by one 64 x 128-bit multiplication
-//   of the significand with the cached leading bits of the power of ten that scales it to
-//   seven or eight integer digits (numio/powersOfFive.h). The product is within two units
-//   of its 128th bit of the true one, so the rounding is certain unless the bits below the
-//   digits lie that close to a rounding boundary;
-// - there, and for an exact halfway case, which always lies there, the digits come from
-//   std::to_chars, which rounds correctly but sends an exact halfway case to the even
-//   neighbour: so the halfway case is found exactly, and then one more digit (exact) is
-//   taken and rounded up by hand.
-
-#include "numio/numio.h"
+// - the seven-digit rounding (which chooses the form, and gives the exponential form's
+//   digits) by one 64 x 128-bit multiplication of the significand with the cached
+//   leading bits of the power of ten that scales it to seven or eight integer digits
+//   (numio/powersOfFive.h). The product is within two units of its 128th bit of the true
+//   one, so the rounding is certain unless the bits below the digits lie that close to a
+//   rounding boundary;
+// - there, and for an exact halfway case, which always lies there, the rounding is decided
+//   exactly: the value m x 2^e against the boundary between the candidate digits and the
+//   next, compared as integers made of the significand, the digits and powers of two and
+//   five (numio/exactInteger.h).
+//
+// No floating-point operation or conversion of the runtime is used, so the text is the
+// same on every machine.
 
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
 
+#include "numio/exactInteger.h"
+#include "numio/numio.h"
 #include "numio/powersOfFive.h"
+#include "numio/sevenDigits.h"
 
 namespace {
 
@@ -34,13 +36,10 @@ namespace {
 constexpr double fixedFormLow = 0x1.a36e2d51ec34cp-14;
 constexpr double fixedFormHigh = 9999999.5;
 
-// 5^0 .. 5^22; 5^23 exceeds every 53-bit significand.
-constexpr int maxPowerOfFive = 22;
-constexpr std::uint64_t fivePower(int n) {
-    std::uint64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 5;
-    return p;
-}
+// The bit layout of a double: sign, 11 exponent bits, 52 fraction bits.
+constexpr int fractionBits = 52;
+constexpr std::uint64_t signBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t infinityBits = std::uint64_t{0x7ff} << fractionBits;
 
 // A positive finite magnitude as significand x 2^exponent.
 struct binaryValue {
@@ -49,94 +48,117 @@ struct binaryValue {
 };
 
 binaryValue split(double magnitude) {
-    constexpr int significandBits = 52;
     constexpr int exponentBias = 1075;  // bias 1023 plus the 52 fraction bits
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biased = static_cast<int>(bits >> significandBits);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << significandBits) - 1);
+    const auto biased = static_cast<int>(bits >> fractionBits);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << fractionBits) - 1);
     if (biased == 0) {
         return {fraction, 1 - exponentBias};  // subnormal
     }
-    return {fraction | (std::uint64_t{1} << significandBits), biased - exponentBias};
+    return {fraction | (std::uint64_t{1} << fractionBits), biased - exponentBias};
 }
 
-// Whether the finite, positive magnitude lies exactly halfway between two
-// multiples of 10^q, that is whether 2 * magnitude / 10^q is an odd integer.
-// With magnitude = m * 2^e and m odd, 2 * m * 2^e / (2^q * 5^q) is an odd integer
-// exactly when e + 1 - q = 0 and (for q > 0) 5^q divides m.
-bool isHalfway(double magnitude, int q) {
+constexpr std::uint64_t sixDigits = 1000000;     // 10^6, the least seven-digit number
+constexpr std::uint64_t sevenDigits = 10000000;  // 10^7, the least eight-digit number
+
+// Whether magnitude x 10^p reaches k + 1/2, decided exactly: with magnitude = m x 2^e,
+// whether 2 x m x 2^e x 10^p >= 2k + 1. Since 10^p = 5^p x 2^p, that is m x 5^p x
+// 2^(e + p + 1) against 2k + 1, each power on the side where its exponent is not negative.
+// Kept out of line: the formatter calls it for practically no random value, and its two
+// integers would otherwise give every call a frame of a kilobyte.
+[[gnu::noinline]] bool reachesHalf(binaryValue b, int p, std::uint64_t k) {
+    // The largest side: a subnormal's significand times 5^330 (818 bits), or the largest
+    // doubles' 2^1024 against 2k + 1 times 5^302 (726 bits). So nothing here can fail.
+    static_assert(exactInteger::capacityBits >= 1024);
+    exactInteger scaled(b.significand);
+    exactInteger boundary(2 * k + 1);
+    const int twos = b.exponent + p + 1;
+    const bool fives = p >= 0 ? scaled.multiplyByPowerOfFive(static_cast<std::uint32_t>(p))
+                              : boundary.multiplyByPowerOfFive(static_cast<std::uint32_t>(-p));
+    const bool shifted = twos >= 0 ? scaled.shiftLeft(static_cast<std::uint32_t>(twos))
+                                   : boundary.shiftLeft(static_cast<std::uint32_t>(-twos));
+    return fives && shifted && compare(scaled, boundary) >= 0;
+}
+
+// The seven-digit rounding of numio/sevenDigits.h, here so that the formatter has it
+// inline: a call and the returned structure's trip through memory cost a tenth of a
+// random value's time.
+inline sevenDigitRounding sevenDigitsOf(double magnitude, exactDecision when) {
     const binaryValue b = split(magnitude);
-    std::uint64_t m = b.significand;
-    int e = b.exponent;
-    const int trailingZeros = std::countr_zero(m);
-    m >>= trailingZeros;
-    e += trailingZeros;
-    if (e != q - 1) return false;
-    if (q <= 0) return true;
-    return q <= maxPowerOfFive && m % fivePower(q) == 0;
+    const int leadingZeros = std::countl_zero(b.significand);
+    const std::uint64_t w = b.significand << leadingZeros;
+    // magnitude lies in [2^top, 2^(top + 1)), so its first digit's place is
+    // floor(top log10 2) or one more: 78913 / 2^18 is log10 2 close enough for the range.
+    const int top = 63 + b.exponent - leadingZeros;
+    const int estimate = (top * 78913) >> 18;
+    // magnitude x 10^p lies in [10^6, 2 x 10^7): seven integer digits, or eight when the
+    // estimate was one short.
+    const int p = significantDigits - 1 - estimate;
+    const powerOfFive& power = leadingBitsOfPowerOfFive(p);
+    const wideProduct upper = multiplyWide(w, power.high);
+    const wideProduct lower = multiplyWide(w, power.low);
+    const std::uint64_t middle = upper.low + lower.high;
+    const std::uint64_t high = upper.high + (middle < lower.high ? 1 : 0);
+    // The top 128 bits of the 192-bit product are high:middle, the product of w (the
+    // significand shifted left by leadingZeros) with the table's bits, which stand for
+    // 5^p x 2^(127 + p - floorLog2PowerOfTen(p)). Since 10^p = 5^p x 2^p, that is
+    // 10^p x 2^(127 - floorLog2PowerOfTen(p)), and high:middle is magnitude x 10^p x
+    // 2^-binaryScale: the value's integer part is high >> shift, the rest the fraction.
+    const int binaryScale = b.exponent - leadingZeros + floorLog2PowerOfTen(p) - 127;
+    const int shift = -binaryScale - 128;
+    const std::uint64_t units = high >> shift;
+    const std::uint64_t fractionHigh = high & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t halfHigh = std::uint64_t{1} << (shift - 1);
+    // The product is within two units of middle of the true one: a boundary that close
+    // leaves the rounding to the exact way.
+    constexpr std::uint64_t margin = 3;
+    constexpr std::uint64_t middleMax = ~std::uint64_t{0};
+    // The candidate: digits, the integer part of magnitude x 10^scale as the product has
+    // it. The true value lies in [digits, digits + 1) give or take the product's error, so
+    // it rounds to digits or digits + 1: up when it reaches digits + 1/2.
+    bool open = false;
+    bool roundUp = false;
+    std::uint64_t digits = 0;
+    int scale = p;
+    int exponent = estimate;
+    if (units < sevenDigits) {
+        // Up at or above half a unit. Below 10^6 the product fell under a value of 10^6 or
+        // a hair more (the estimate is never above the first digit's place): that value
+        // reaches 999999.5, and the exact way rounds it up to 10^6.
+        open = units < sixDigits || (fractionHigh == halfHigh && middle < margin) ||
+               (fractionHigh == halfHigh - 1 && middle > middleMax - margin);
+        roundUp = fractionHigh >= halfHigh;
+        digits = units;
+    } else {
+        // Eight digits: up when the last one, with the fraction, reaches 5.
+        const std::uint64_t last = units % 10;
+        open = (last == 5 && fractionHigh == 0 && middle < margin) ||
+               (last == 4 && fractionHigh == halfHigh * 2 - 1 && middle > middleMax - margin);
+        roundUp = last >= 5;
+        digits = units / 10;
+        --scale;
+        ++exponent;
+    }
+    const bool exactly = open || when == exactDecision::always;
+    if (exactly) {
+        roundUp = reachesHalf(b, scale, digits);
+    }
+    digits += roundUp ? 1 : 0;
+    if (digits == sevenDigits) {
+        digits = sixDigits;
+        ++exponent;
+    }
+    return {static_cast<std::uint32_t>(digits), exponent, exactly};
 }
 
-// Adds one unit in the last place to the decimal digits in text[0, length),
-// passing over a ".". The callers' digits are never all nines.
-void incrementDigits(char* text, std::size_t length) {
-    for (std::size_t i = length; i-- > 0;) {
-        if (text[i] == '.') continue;
-        if (text[i] != '9') {
-            ++text[i];
-            return;
-        }
-        text[i] = '0';
-    }
+}  // namespace
+
+// The same rounding for the tests.
+sevenDigitRounding roundToSevenDigits(double magnitude, exactDecision when) {
+    return sevenDigitsOf(magnitude, when);
 }
 
-// Scratch space for std::to_chars: the longest text asked for here is the exponential
-// form with seven decimals ("1.2345675e-308").
-constexpr std::size_t scratchSize = 32;
-
-// The exponential form of a positive finite magnitude, by std::to_chars: d1[.d2..d7]e±EEE,
-// with trailing zeros of d2..d7 removed.
-std::size_t formatExponentialByLibrary(double magnitude, char* out) {
-    char scratch[scratchSize];
-    // "d.dddddde±XX": digits at 0 and 2..7, the exponent after position 8.
-    constexpr std::size_t mantissaLength = 1 + 1 + (significantDigits - 1);
-    auto result = std::to_chars(scratch, scratch + scratchSize, magnitude,
-                                std::chars_format::scientific, significantDigits - 1);
-    // The exponent: its sign at mantissaLength + 1, then two or three digits.
-    int exponent = 0;
-    for (const char* c = scratch + mantissaLength + 2; c < result.ptr; ++c) {
-        exponent = exponent * 10 + (*c - '0');
-    }
-    if (scratch[mantissaLength + 1] == '-') exponent = -exponent;
-
-    // The exponent read back is that of the rounded value. The one halfway case
-    // that carries into a new exponent, 9999999.5 x 10^q, to_chars already rounds
-    // up (9999999 is odd), and it is no halfway case at the new exponent's place;
-    // so a halfway case found here has digits below 9999999 and keeps its exponent.
-    if (isHalfway(magnitude, exponent - (significantDigits - 1))) {
-        // One more digit is exact here (its last digit is the 5 of the half);
-        // drop it and round the seven digits up.
-        std::to_chars(scratch, scratch + scratchSize, magnitude, std::chars_format::scientific,
-                      significantDigits);
-        incrementDigits(scratch, mantissaLength);
-    }
-
-    std::size_t length = 0;
-    out[length++] = scratch[0];
-    std::size_t lastDigit = mantissaLength;
-    while (lastDigit > 2 && scratch[lastDigit - 1] == '0') --lastDigit;
-    if (lastDigit > 2) {
-        std::memcpy(out + length, scratch + 1, lastDigit - 1);
-        length += lastDigit - 1;
-    }
-    out[length++] = 'e';
-    out[length++] = exponent < 0 ? '-' : '+';
-    int absExponent = exponent < 0 ? -exponent : exponent;
-    for (int i = exponentDigits; i-- > 0;) {
-        out[length + static_cast<std::size_t>(i)] = static_cast<char>('0' + absExponent % 10);
-        absExponent /= 10;
-    }
-    return length + exponentDigits;
-}
+namespace {
 
 // "00" to "99".
 constexpr char digitPairs[] =
@@ -165,15 +187,21 @@ std::size_t writeDecimals(char* out, std::uint64_t n) {
     return length;
 }
 
-// The decimal digits of n, without leading zeros ("0" for zero).
-std::size_t writeInteger(char* out, std::uint64_t n) {
-    char digits[20];
-    std::size_t length = 0;
-    do {
-        digits[sizeof digits - 1 - length++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    std::memcpy(out, digits + sizeof digits - length, length);
+// The decimal digits of n, without leading zeros ("0" for zero), written from the last
+// pair back once their count is known, so that no scratch buffer is needed.
+std::size_t writeInteger(char* out, std::uint32_t n) {
+    std::size_t length = 1;
+    for (std::uint64_t bound = 10; n >= bound; bound *= 10) ++length;
+    char* end = out + length;
+    for (; n >= 100; n /= 100) {
+        end -= 2;
+        writePair(end, n % 100);
+    }
+    if (n >= 10) {
+        writePair(end - 2, n);
+    } else {
+        end[-1] = static_cast<char>('0' + n);
+    }
     return length;
 }
 
@@ -198,73 +226,20 @@ std::size_t formatFixed(double magnitude, char* out) {
         roundUp = ((scaled.low >> (shift - 1)) & 1) != 0;
     }
     units += roundUp ? 1 : 0;
-    const std::size_t length = writeInteger(out, units / millionth);
+    // units is below 10^7 x 10^6 here, so its integer part below 10^7.
+    const std::size_t length = writeInteger(out, static_cast<std::uint32_t>(units / millionth));
     return length + writeDecimals(out + length, units % millionth);
 }
 
-// The exponential form of a positive finite magnitude outside the fixed form's range:
-// d1[.d2..d7]e±EEE, with trailing zeros of d2..d7 removed.
-std::size_t formatExponential(double magnitude, char* out) {
-    const binaryValue b = split(magnitude);
-    const int leadingZeros = std::countl_zero(b.significand);
-    const std::uint64_t w = b.significand << leadingZeros;
-    // magnitude lies in [2^top, 2^(top + 1)), so its first digit's place is
-    // floor(top log10 2) or one more: 78913 / 2^18 is log10 2 close enough for the range.
-    const int top = 63 + b.exponent - leadingZeros;
-    const int estimate = (top * 78913) >> 18;
-    // magnitude x 10^p lies in [10^6, 2 x 10^7): seven integer digits, or eight when the
-    // estimate was one short.
-    const int p = significantDigits - 1 - estimate;
-    const powerOfFive& power = leadingBitsOfPowerOfFive(p);
-    const wideProduct upper = multiplyWide(w, power.high);
-    const wideProduct lower = multiplyWide(w, power.low);
-    std::uint64_t middle = upper.low + lower.high;
-    const std::uint64_t high = upper.high + (middle < lower.high ? 1 : 0);
-    // The top 128 bits of the 192-bit product are high:middle; the value's integer part
-    // is high >> shift and the rest, in units of middle, the fraction.
-    const int binaryScale = b.exponent - leadingZeros + p + floorLog2PowerOfTen(p) - p - 127;
-    const int shift = -binaryScale - 128;
-    const std::uint64_t units = high >> shift;
-    const std::uint64_t fractionHigh = high & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t halfHigh = std::uint64_t{1} << (shift - 1);
-    constexpr std::uint64_t sevenDigits = 10000000;
-    constexpr std::uint64_t sixDigits = 1000000;
-    // The product is within two units of middle of the true one: a boundary that close
-    // leaves the rounding to the exact way.
-    constexpr std::uint64_t margin = 3;
-    constexpr std::uint64_t middleMax = ~std::uint64_t{0};
-    std::uint64_t digits = 0;
-    int exponent = estimate;
-    if (units < sixDigits) {
-        return formatExponentialByLibrary(magnitude, out);
-    }
-    if (units < sevenDigits) {
-        // Up at or above half a unit.
-        if ((fractionHigh == halfHigh && middle < margin) ||
-            (fractionHigh == halfHigh - 1 && middle > middleMax - margin)) {
-            return formatExponentialByLibrary(magnitude, out);
-        }
-        digits = units + (fractionHigh >= halfHigh ? 1 : 0);
-    } else {
-        // Eight digits: up when the last one, with the fraction, reaches 5.
-        const std::uint64_t last = units % 10;
-        if ((last == 5 && fractionHigh == 0 && middle < margin) ||
-            (last == 4 && fractionHigh == halfHigh * 2 - 1 && middle > middleMax - margin)) {
-            return formatExponentialByLibrary(magnitude, out);
-        }
-        digits = units / 10 + (last >= 5 ? 1 : 0);
-        ++exponent;
-    }
-    if (digits == sevenDigits) {
-        digits = sixDigits;
-        ++exponent;
-    }
-
-    out[0] = static_cast<char>('0' + digits / sixDigits);
-    std::size_t length = 1 + writeDecimals(out + 1, digits % sixDigits);
+// The exponential form of a seven-digit rounding: d1[.d2..d7]e±EEE, with trailing zeros
+// of d2..d7 removed.
+std::size_t writeExponential(const sevenDigitRounding& rounded, char* out) {
+    out[0] = static_cast<char>('0' + rounded.digits / sixDigits);
+    std::size_t length = 1 + writeDecimals(out + 1, rounded.digits % sixDigits);
     out[length++] = 'e';
-    out[length++] = exponent < 0 ? '-' : '+';
-    const auto absExponent = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+    out[length++] = rounded.exponent < 0 ? '-' : '+';
+    const auto absExponent =
+        static_cast<std::uint64_t>(rounded.exponent < 0 ? -rounded.exponent : rounded.exponent);
     out[length] = static_cast<char>('0' + absExponent / 100);
     writePair(out + length + 1, absExponent % 100);
     return length + static_cast<std::size_t>(exponentDigits);
@@ -273,31 +248,38 @@ std::size_t formatExponential(double magnitude, char* out) {
 }  // namespace
 
 std::size_t formatDouble(double value, char* buffer) {
-    if (std::isnan(value)) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t magnitudeBits = bits & ~signBit;
+    if (magnitudeBits > infinityBits) {  // not a number, either sign
         std::memcpy(buffer, "nan", 3);
         return 3;
     }
-    if (value == 0) {  // either sign
+    if (magnitudeBits == 0) {  // zero, either sign
         buffer[0] = '0';
         return 1;
     }
     std::size_t length = 0;
-    double magnitude = value;
-    if (value < 0) {
+    if ((bits & signBit) != 0) {
         buffer[length++] = '-';
-        magnitude = -value;
     }
-    if (std::isinf(magnitude)) {
+    if (magnitudeBits == infinityBits) {
         std::memcpy(buffer + length, "inf", 3);
         return length + 3;
     }
+    const auto magnitude = std::bit_cast<double>(magnitudeBits);
     if (magnitude >= fixedFormLow && magnitude < fixedFormHigh) {
         return length + formatFixed(magnitude, buffer + length);
     }
-    return length + formatExponential(magnitude, buffer + length);
+    return length + writeExponential(sevenDigitsOf(magnitude, exactDecision::whereProductIsOpen),
+                                     buffer + length);
 }
 
 std::size_t formatLong(std::int32_t value, char* buffer) {
-    auto result = std::to_chars(buffer, buffer + longTextMax, value);
-    return static_cast<std::size_t>(result.ptr - buffer);
+    std::size_t length = 0;
+    auto magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        buffer[length++] = '-';
+        magnitude = 0u - magnitude;  // modulo 2^32, so -2^31 too
+    }
+    return length + writeInteger(buffer + length, magnitude);
 }

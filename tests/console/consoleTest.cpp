@@ -23,55 +23,10 @@
 #include "console/console.h"
 #include "console/readInteger.h"
 #include "failingAllocation.h"
+#include "streamSources.h"
 #include "support/cases.h"
 
 namespace {
-
-// A pipe whose write end holds the given bytes and is then closed, so that the
-// stream over the read end sees exactly those bytes and then the end of input.
-class pipeInput {
-public:
-    explicit pipeInput(const std::string& bytes, bool closeAfter = true) {
-        EXPECT_EQ(pipe(fds_), 0);
-        // Bytes the pipe can hold are written here and now; only a longer input needs a
-        // writer beside the reader. Fewer threads also keep emulated runs simple.
-        const int capacity = fcntl(fds_[1], F_GETPIPE_SZ);
-        if (capacity > 0 && bytes.size() <= static_cast<std::size_t>(capacity)) {
-            send(bytes, closeAfter);
-            return;
-        }
-        writer_ = std::thread([this, bytes, closeAfter] { send(bytes, closeAfter); });
-    }
-    virtual ~pipeInput() {
-        if (writer_.joinable()) {
-            writer_.join();
-        }
-        closeWriter();
-        close(fds_[0]);
-    }
-    int readFd() const { return fds_[0]; }
-    int writeFd() const { return fds_[1]; }
-    void closeWriter() {
-        if (fds_[1] >= 0) {
-            close(fds_[1]);
-            fds_[1] = -1;
-        }
-    }
-
-private:
-    void send(const std::string& bytes, bool closeAfter) {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            ssize_t n = write(fds_[1], bytes.data() + sent, bytes.size() - sent);
-            if (n <= 0) break;
-            sent += static_cast<std::size_t>(n);
-        }
-        if (closeAfter) closeWriter();
-    }
-
-    int fds_[2] = {-1, -1};
-    std::thread writer_;
-};
 
 // Whatever can be read from fd within `wait` without blocking longer.
 std::string readAvailable(int fd, int waitMs = 100) {
@@ -628,42 +583,10 @@ TEST(EndMarkStream, NoWaitAndNothingReadAfterTheMark) {
 }
 
 // ---------------------------------------------------------------------------
-// A line that arrives in several reads: the input is sent as packets of a sequenced-packet
-// socket, so that each read of the stream receives exactly one piece, whatever the timing
-// (a piece longer than largestPacket goes as several packets of that size, so that no
-// packet is longer than a read).
-// A zero byte's cut must reach from the read that holds it to the one that holds its line
-// end, through the chunk and through the reads straight into a long line.
-
-class pieceInput {
-public:
-    explicit pieceInput(const std::vector<std::string>& pieces) {
-        EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_), 0);
-        writer_ = std::thread([this, pieces] {
-            for (const std::string& piece : pieces) {
-                for (std::size_t sent = 0; sent < piece.size(); sent += largestPacket) {
-                    const std::size_t size = std::min(largestPacket, piece.size() - sent);
-                    if (send(fds_[1], piece.data() + sent, size, MSG_NOSIGNAL) !=
-                        static_cast<ssize_t>(size)) {
-                        break;
-                    }
-                }
-            }
-            close(fds_[1]);
-        });
-    }
-    virtual ~pieceInput() {
-        writer_.join();
-        close(fds_[0]);
-    }
-    int readFd() const { return fds_[0]; }
-
-    static constexpr std::size_t largestPacket = 32768;
-
-private:
-    int fds_[2] = {-1, -1};
-    std::thread writer_;
-};
+// A line that arrives in several reads (pieceInput: each read of the stream receives
+// exactly one piece). A zero byte's cut must reach from the read that holds it to the one
+// that holds its line end, through the chunk and through the reads straight into a long
+// line.
 
 struct piecesCase {
     const char* name;

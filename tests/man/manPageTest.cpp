@@ -1,14 +1,17 @@
 // Manual page tests: every page renders without a single warning; every text a page
 // quotes between \(lq and \(rq occurs in what the program writes when run on the inputs
 // that page describes, and the program's prompts and fixed texts are among them; the
-// statuses its EXIT STATUS section names are those the program ends with; and every
-// example number it gives is read by the program as the page says.
+// statuses its EXIT STATUS section names are those the program ends with; every
+// example number it gives is read by the program as the page says; and every session
+// that a page or the README shows is, replayed in a shell on a terminal, the screen a
+// person sees.
 
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -439,11 +442,11 @@ const std::vector<pageCase>& pages() {
         {"numconv",
          "numconv",
          {firstNumberPrompt, secondNumberPrompt, numconvEntryLabel, numconvDoubleLabel, numconvLongLabel},
-         {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}},
+         {{"-1.5e3x 12abc\n", {}}, {"0.000001 -2147483649\n", {}}, {"6.02e23 0\n", {}}, {"123456.75 0\n", {}}},
          // No allocation succeeds, so a word of 100,000 bytes cannot be held.
          {{0, {"1 2\n", {}}}, {1, {std::string(100000, '7') + "\n5\n", {}, 1}}},
          {{"12e", readBy::floating}, {"0x1A", readBy::floating}, {"1,5", readBy::floating}, {"99999999999", readBy::integer},
-          {"1.5e3", readBy::integer}, {"0.000001", readBy::floating}, {"-2147483649", readBy::integer}}},
+          {"1.5e3", readBy::integer}, {"0.000001", readBy::floating}, {"-2147483649", readBy::integer}, {"123456.75", readBy::floating}}},
         {"yesno", "yesno", {yesnoPrompt}, {{"y\n", {}}}, {{1, {"y\n", {}}}, {0, {"n\n", {}}}}, {}},
     };
     // clang-format on
@@ -604,5 +607,264 @@ TEST_P(ManPage, ReadsEachExampleNumberAsThePageSays) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, ManPage, ::testing::ValuesIn(pages()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A session a document shows: the screen of a shell on a terminal as a person sees it,
+// from the first command on. Each line that begins with the shell's prompt "$ " holds a
+// command; the other lines are what the commands wrote, with what the person typed at a
+// program's prompt on the prompt's line (the terminal's echo).
+struct session {
+    std::vector<std::string> lines;
+
+    bool operator==(const session&) const = default;
+};
+
+void PrintTo(const session& s, std::ostream* os) {
+    for (const std::string& line : s.lines) {
+        *os << "\n  " << shown(line);
+    }
+}
+
+const std::string shellPrompt = "$ ";
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), std::string::npos, end) == 0;
+}
+
+using sessions = reading<session>;
+
+// A block of lines is a session when its first line is a command.
+void addSession(sessions& found, const std::vector<std::string>& block) {
+    if (!block.empty() && block.front().rfind(shellPrompt, 0) == 0) {
+        found.items.push_back({block});
+    }
+}
+
+// The sessions of a manual page: its no-fill blocks (.nf to .fi), each line decoded.
+sessions pageSessions(const std::string& source) {
+    sessions found;
+    std::optional<std::vector<std::string>> block;
+    for (const std::string& line : linesOf(withoutComments(source))) {
+        if (line == ".nf") {
+            block.emplace();
+        } else if (line == ".fi" && block) {
+            addSession(found, *block);
+            block.reset();
+        } else if (block) {
+            std::optional<std::string> text = decoded(line);
+            if (!text) {
+                found.error = "a session line the test does not decode: " + line;
+                return found;
+            }
+            block->push_back(*text);
+        }
+    }
+    if (block) {
+        found.error = "a no-fill block is never ended";
+    }
+    return found;
+}
+
+// The sessions of the README: its fenced blocks that name no language (those naming one
+// hold commands to copy, not what a screen shows).
+sessions readmeSessions(const std::string& text) {
+    sessions found;
+    std::optional<std::vector<std::string>> block;
+    for (const std::string& line : linesOf(text)) {
+        if (line.rfind("```", 0) != 0) {
+            if (block) {
+                block->push_back(line);
+            }
+        } else if (block) {
+            addSession(found, *block);
+            block.reset();
+        } else if (line == "```") {
+            block.emplace();
+        } else {
+            block.emplace();
+            block->push_back("");  // a block with a language: never a session
+        }
+    }
+    if (block) {
+        found.error = "a fenced block is never closed";
+    }
+    return found;
+}
+
+using sessionReadCase = readingCase<session>;
+
+class PageSessionFinding : public ::testing::TestWithParam<sessionReadCase> {};
+
+TEST_P(PageSessionFinding, FindsTheBlocksThatShowAShell) {
+    expectRead(pageSessions(GetParam().page), GetParam());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageSessionFinding,
+    ::testing::Values(
+        sessionReadCase{"BlockDecoded", ".PP\n.nf\n$ printf \\(aq1\\en\\(aq | x\n\\-1\n.fi\n", {{{"$ printf '1\\n' | x", "-1"}}}, false},
+        sessionReadCase{"ScriptIsNoSession", ".nf\n#!/bin/sh\nx\n.fi\n", {}, false},
+        sessionReadCase{"UnknownEscape", ".nf\n$ \\fBx\\fR\n.fi\n", {}, true},
+        sessionReadCase{"NeverEnded", ".nf\n$ x\n", {}, true}),
+    caseName());
+// clang-format on
+
+class ReadmeSessionFinding : public ::testing::TestWithParam<sessionReadCase> {};
+
+TEST_P(ReadmeSessionFinding, FindsTheBlocksThatShowAShell) {
+    expectRead(readmeSessions(GetParam().page), GetParam());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadmeSessionFinding,
+    ::testing::Values(
+        sessionReadCase{"Block", "text\n```\n$ x\n\n1\n```\n", {{{"$ x", "", "1"}}}, false},
+        sessionReadCase{"BlockWithALanguage", "```sh\n$ x\n```\n```\n$ y\n```\n", {{{"$ y"}}}, false},
+        sessionReadCase{"NeverClosed", "```\n$ x\n", {}, true}),
+    caseName());
+// clang-format on
+
+// A session to replay: the document, the command it starts with, and what the person
+// types at the programs' prompts, in order (each typed text ends its line on the screen).
+struct sessionCase {
+    const char* name;
+    const char* document;  // "README" or a page's name
+    std::string firstCommand;
+    std::vector<std::string> typed;
+};
+
+void PrintTo(const sessionCase& row, std::ostream* os) { *os << row.name; }
+
+std::optional<std::string> documentText(const std::string& document) {
+    return readFile(document == "README" ? std::string(README_PATH)
+                                         : std::string(PAGE_DIR) + "/" + document + ".1");
+}
+
+sessions sessionsOf(const std::string& document, const std::string& text) {
+    return document == "README" ? readmeSessions(text) : pageSessions(text);
+}
+
+const std::vector<sessionCase>& sessionRows() {
+    // clang-format off
+    static const std::vector<sessionCase> rows = {
+        {"ReadmeTextitemsAndItemlife", "README", "textitems", {}},
+        {"ReadmeXortable", "README", "xortable", {"65537 -1"}},
+        {"ReadmeNumecho", "README", "numecho", {"123456789", "2147483648"}},
+        {"ReadmeNumconv", "README", "numconv", {"1e400", "12abc"}},
+        {"ReadmeYesno", "README", "yesno", {"yes"}},
+        {"TextitemsPage", "textitems", "textitems", {}},
+        {"ItemlifePage", "itemlife", "itemlife; echo", {}},
+        {"XortablePage", "xortable", "xortable", {"1234 15"}},
+        {"NumechoPageTerminal", "numecho", "numecho", {"3.14159", "42"}},
+        {"NumechoPagePipe", "numecho", "printf '123456789\\n2147483648\\n' | numecho", {}},
+        {"NumconvPage", "numconv", "echo '-1.5e3x 12abc' | numconv", {}},
+        {"YesnoPage", "yesno", "printf 'y\\n' | yesno; echo \" status $?\"", {}},
+    };
+    // clang-format on
+    return rows;
+}
+
+// Every session a document shows has its row, so none goes unchecked.
+class DocumentSessions : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DocumentSessions, EachHasARow) {
+    const std::string& document = GetParam();
+    std::optional<std::string> text = documentText(document);
+    ASSERT_TRUE(text.has_value()) << "cannot read " << document;
+    sessions found = sessionsOf(document, *text);
+    ASSERT_EQ(found.error, "");
+    for (const session& s : found.items) {
+        const std::string command = s.lines.front().substr(shellPrompt.size());
+        EXPECT_TRUE(std::any_of(sessionRows().begin(), sessionRows().end(),
+                                [&](const sessionCase& row) {
+                                    return row.document == document && row.firstCommand == command;
+                                }))
+            << document << " shows a session of " << shown(command) << " that has no row";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentSessions,
+                         ::testing::Values("README", "textitems", "itemlife", "xortable", "numecho",
+                                           "numconv", "yesno"),
+                         [](const auto& row) { return row.param; });
+
+// The session replayed: a shell on a terminal with the built programs first on its PATH.
+// Each command is typed at the shell's prompt, and each typed text at the program's prompt,
+// once the screen shows everything the page shows before it; then the input ends. The
+// screen must then be the page's, line for line. The shell's last prompt is not compared: a
+// page may show it (after itemlife, which ends without a line end) or leave it out.
+class Session : public ::testing::TestWithParam<sessionCase> {};
+
+TEST_P(Session, ShowsWhatARunShows) {
+    const sessionCase& row = GetParam();
+    if (!programsRunDirectly()) {
+        GTEST_SKIP() << notRunDirectly;
+    }
+    std::optional<std::string> text = documentText(row.document);
+    ASSERT_TRUE(text.has_value()) << "cannot read " << row.document;
+    sessions found = sessionsOf(row.document, *text);
+    ASSERT_EQ(found.error, "");
+    auto shownSession = std::find_if(found.items.begin(), found.items.end(), [&](const session& s) {
+        return s.lines.front() == shellPrompt + row.firstCommand;
+    });
+    ASSERT_NE(shownSession, found.items.end())
+        << row.document << " no longer shows a session of " << shown(row.firstCommand);
+
+    // The screen as the page shows it, and where each typed text begins in it.
+    std::string screen;
+    std::vector<std::pair<std::size_t, std::string>> typing;
+    std::size_t nextTyped = 0;
+    for (const std::string& line : shownSession->lines) {
+        if (line.rfind(shellPrompt, 0) == 0) {
+            typing.emplace_back(screen.size() + shellPrompt.size(),
+                                line.substr(shellPrompt.size()));
+        } else if (nextTyped < row.typed.size() && endsWith(line, row.typed[nextTyped])) {
+            typing.emplace_back(screen.size() + line.size() - row.typed[nextTyped].size(),
+                                row.typed[nextTyped]);
+            ++nextTyped;
+        }
+        screen += line + '\n';
+    }
+    ASSERT_EQ(nextTyped, row.typed.size())
+        << "the page does not show each typed text at a line end";
+    // The shell's last prompt shown after the last line, its trailing blank unseen.
+    const std::string promptShownLast = "$\n";
+    if (endsWith(screen, promptShownLast)) {
+        screen.resize(screen.size() - promptShownLast.size());
+    }
+
+    std::string programDir = programCommand("yesno").back();
+    programDir.resize(programDir.rfind('/'));
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> shellCommand = {"/bin/sh"};
+    programSession shell(shellCommand, programSession::console::terminal, true,
+                         {{"PS1", shellPrompt},
+                          {"ENV", ""},
+                          {"PATH", programDir + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
+                          // textitems leaks its items by design
+                          {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_TRUE(shell.started());
+    for (const auto& [at, typed] : typing) {
+        ASSERT_TRUE(shell.waitForSize(at)) << "the screen stops at " << shown(shell.output())
+                                           << " before " << shown(screen.substr(0, at));
+        ASSERT_EQ(shell.output().substr(0, at), screen.substr(0, at))
+            << "before typing " << shown(typed);
+        shell.send(typed + "\n");
+    }
+    ASSERT_TRUE(shell.waitForSize(screen.size()));
+    shell.endInput();
+    runResult end = shell.finish();
+    ASSERT_TRUE(end.endedNormally()) << describeEnd(end);
+    // After the last command the shell shows its prompt, and a line end when the input ends.
+    std::string output = end.output;
+    const std::string lastPrompt = shellPrompt + "\n";
+    ASSERT_TRUE(endsWith(output, lastPrompt)) << shown(output);
+    output.resize(output.size() - lastPrompt.size());
+    EXPECT_TRUE(sameBytes(output, screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, Session, ::testing::ValuesIn(sessionRows()), caseName());
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "numio/numio.h"
+#include "numio/sevenDigits.h"
 #include "support/cases.h"
 #include "support/exactReference.h"
 
@@ -250,42 +251,178 @@ TEST(formatDoubleExactness, nearSevenDigitHalfwayPoints) {
     }
 }
 
-// Exact halfway cases of the seven-digit rounding: k.5 x 10^q for seven-digit k,
-// built exactly as (2k+1) x 5 x 10^(q-1). For q >= 1 that is (2k+1) x 5^q x 2^(q-1);
-// for q <= 0 it is exact in binary only when 5^-q divides 2k+1, and is then
-// j x 2^(q-1) with j = (2k+1) / 5^-q.
-TEST(formatDoubleExactness, exactSevenDigitHalfwayCases) {
-    referenceComparison compare;
-    std::mt19937_64 random(3);
-    for (int q = -10; q <= 12; ++q) {
+// Exact halfway cases of the seven-digit rounding, k.5 x 10^q for seven-digit k, at every
+// q where a double can hold one: (2k+1) x 5 x 10^(q-1) = n x 5^q x 2^(q-1) with n = 2k+1.
+// For q >= 1 that needs n x 5^q below 2^53 (q up to 13); for q <= 0 it is exact in binary
+// only when 5^-q divides n (q down to -10), and is then j x 2^(q-1) with j = n / 5^-q.
+// Each q also gets the one halfway case that carries into a new exponent, 9999999.5 x 10^q,
+// where it fits. These are the values nearest a rounding boundary (at it), and so the ones
+// the product cannot decide.
+std::vector<double> exactSevenDigitHalfwayCases(std::uint64_t seed, int perExponent) {
+    constexpr std::uint64_t significandLimit = std::uint64_t{1} << 53;
+    constexpr std::uint64_t lowestOdd = 2 * 1000000 + 1;
+    constexpr std::uint64_t highestOdd = 2 * 9999999 + 1;
+    std::mt19937_64 random(seed);
+    std::vector<double> values;
+    for (int q = -10; q <= 13; ++q) {
         std::uint64_t fiveToAbsQ = 1;
         for (int i = 0; i < (q < 0 ? -q : q); ++i) fiveToAbsQ *= 5;
-        for (int i = 0; i < 2000; ++i) {
-            double value = 0;
-            std::uint64_t odd =
-                2 * std::uniform_int_distribution<std::uint64_t>(1000000, 9999999)(random) + 1;
+        std::uniform_int_distribution<std::uint64_t> half(lowestOdd / 2, highestOdd / 2);
+        for (int i = 0; i < perExponent; ++i) {
+            const std::uint64_t odd = 2 * half(random) + 1;
             if (q >= 1) {
-                value = std::ldexp(static_cast<double>(odd * fiveToAbsQ), q - 1);
+                if (odd > (significandLimit - 1) / fiveToAbsQ) continue;
+                values.push_back(std::ldexp(static_cast<double>(odd * fiveToAbsQ), q - 1));
             } else {
                 // Round odd to a multiple of 5^-q that is still odd and in range.
                 std::uint64_t j = odd / fiveToAbsQ;
                 if (j % 2 == 0) ++j;
-                if (j * fiveToAbsQ < 2000001 || j * fiveToAbsQ >= 20000000) continue;
-                value = std::ldexp(static_cast<double>(j), q - 1);
+                if (j * fiveToAbsQ < lowestOdd || j * fiveToAbsQ > highestOdd) continue;
+                values.push_back(std::ldexp(static_cast<double>(j), q - 1));
             }
-            // The construction is right: exactly eight significant digits, the last a 5.
-            const auto exact = exactReference::expand(value);
-            ASSERT_EQ(exact.digits.size(), 8u) << doubleFormatter::describe(value);
-            ASSERT_EQ(exact.digits.back(), '5') << doubleFormatter::describe(value);
-            compare.check(value);
-            compare.check(-value);
         }
-        // The largest seven-digit k, where rounding away from zero carries into
-        // a new exponent: 9999999.5 x 10^q.
-        if (q >= 1) {
-            compare.check(std::ldexp(static_cast<double>(19999999 * fiveToAbsQ), q - 1));
+        if (q >= 1 && highestOdd <= (significandLimit - 1) / fiveToAbsQ) {
+            values.push_back(std::ldexp(static_cast<double>(highestOdd * fiveToAbsQ), q - 1));
         }
     }
+    return values;
+}
+
+TEST(formatDoubleExactness, exactSevenDigitHalfwayCases) {
+    referenceComparison compare;
+    for (const double value : exactSevenDigitHalfwayCases(3, 2000)) {
+        // The construction is right: exactly eight significant digits, the last a 5.
+        const auto exact = exactReference::expand(value);
+        ASSERT_EQ(exact.digits.size(), 8u) << doubleFormatter::describe(value);
+        ASSERT_EQ(exact.digits.back(), '5') << doubleFormatter::describe(value);
+        compare.check(value);
+        compare.check(-value);
+    }
+}
+
+// The seven-digit rounding on its own, with the exact way taken either where the product
+// leaves the rounding open or on every value. The exact way is checked on values of every
+// kind, not only on the few the formatter hands it.
+
+// Compares a rounding with the reference's; a short message for the first differences.
+class roundingComparison {
+public:
+    void check(double magnitude, const sevenDigitRounding& rounded) {
+        const exactReference::sevenDigits expected =
+            exactReference::roundToSevenDigits(exactReference::expand(magnitude));
+        const std::string digits = std::to_string(rounded.digits);
+        if ((digits != expected.digits || rounded.exponent != expected.exponent) &&
+            ++mismatches_ <= reportLimit) {
+            ADD_FAILURE() << doubleFormatter::describe(magnitude) << ": " << digits << "e"
+                          << rounded.exponent << ", exact is " << expected.digits << "e"
+                          << expected.exponent;
+        }
+    }
+    bool tooManyMismatches() const { return mismatches_ > reportLimit; }
+
+private:
+    static constexpr int reportLimit = 10;
+    int mismatches_ = 0;
+};
+
+// Positive finite magnitudes of every kind: random bit patterns, every power of ten with
+// its neighbours, the ends of the range, subnormals.
+std::vector<double> magnitudesOfEveryKind(int randomCount) {
+    std::vector<double> values;
+    std::mt19937_64 random(21);
+    while (static_cast<int>(values.size()) < randomCount) {
+        const double value = std::fabs(std::bit_cast<double>(random()));
+        if (value > 0 && value <= std::numeric_limits<double>::max()) values.push_back(value);
+    }
+    auto around = [&values](double value, int ulps) {
+        double below = value;
+        double above = value;
+        values.push_back(value);
+        for (int i = 0; i < ulps; ++i) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, std::numeric_limits<double>::infinity());
+            if (below > 0) values.push_back(below);
+            if (above <= std::numeric_limits<double>::max()) values.push_back(above);
+        }
+    };
+    for (int e = -323; e <= 308; ++e) {
+        around(std::strtod(("1e" + std::to_string(e)).c_str(), nullptr), 2);
+    }
+    around(std::numeric_limits<double>::max(), 4);
+    around(std::numeric_limits<double>::min(), 4);
+    for (int i = 1; i < 1024; ++i) {
+        values.push_back(std::numeric_limits<double>::denorm_min() * i);
+    }
+    return values;
+}
+
+TEST(sevenDigitRounding, exactWayOnEveryValueMatchesTheReference) {
+    roundingComparison compare;
+    std::vector<double> values = magnitudesOfEveryKind(200000 / randomScale);
+    for (const double halfway : exactSevenDigitHalfwayCases(17, 200)) {
+        values.push_back(halfway);
+        values.push_back(std::nextafter(halfway, 0.0));
+        values.push_back(std::nextafter(halfway, 1e300));
+    }
+    for (std::size_t i = 0; i < values.size() && !compare.tooManyMismatches(); ++i) {
+        const sevenDigitRounding rounded = roundToSevenDigits(values[i], exactDecision::always);
+        EXPECT_TRUE(rounded.decidedExactly) << doubleFormatter::describe(values[i]);
+        compare.check(values[i], rounded);
+    }
+}
+
+// Many more values than the reference has time for: the product's rounding, wherever it
+// decides by itself, is the exact way's.
+TEST(sevenDigitRounding, productAgreesWithTheExactWay) {
+    std::mt19937_64 random(1234);
+    int differences = 0;
+    int values = 0;
+    int leftOpen = 0;
+    for (int i = 0; i < 4000000 / randomScale && differences < 10; ++i) {
+        const double magnitude = std::fabs(std::bit_cast<double>(random()));
+        if (!(magnitude > 0 && magnitude <= std::numeric_limits<double>::max())) continue;
+        const sevenDigitRounding byProduct =
+            roundToSevenDigits(magnitude, exactDecision::whereProductIsOpen);
+        ++values;
+        leftOpen += byProduct.decidedExactly ? 1 : 0;
+        const sevenDigitRounding exact = roundToSevenDigits(magnitude, exactDecision::always);
+        if (byProduct.digits != exact.digits || byProduct.exponent != exact.exponent) {
+            ++differences;
+            ADD_FAILURE() << doubleFormatter::describe(magnitude) << ": product "
+                          << byProduct.digits << "e" << byProduct.exponent << ", exact "
+                          << exact.digits << "e" << exact.exponent;
+        }
+    }
+    std::printf("random values: %d, %d left open by the product\n", values, leftOpen);
+}
+
+// Values at a rounding boundary and an ulp to either side. Every exact halfway case must
+// reach the exact way (the product, within two units of its last bit, cannot tell one
+// from its neighbours); the count of values that did is printed.
+TEST(sevenDigitRounding, halfwayCasesTakeTheExactWay) {
+    roundingComparison compare;
+    int halfwayCount = 0;
+    int neighbourCount = 0;
+    int neighboursDecidedExactly = 0;
+    for (const double halfway : exactSevenDigitHalfwayCases(5, 2000)) {
+        const sevenDigitRounding rounded =
+            roundToSevenDigits(halfway, exactDecision::whereProductIsOpen);
+        ++halfwayCount;
+        EXPECT_TRUE(rounded.decidedExactly) << doubleFormatter::describe(halfway);
+        compare.check(halfway, rounded);
+        for (const double neighbour :
+             {std::nextafter(halfway, 0.0), std::nextafter(halfway, 1e300)}) {
+            const sevenDigitRounding near =
+                roundToSevenDigits(neighbour, exactDecision::whereProductIsOpen);
+            ++neighbourCount;
+            neighboursDecidedExactly += near.decidedExactly ? 1 : 0;
+            compare.check(neighbour, near);
+        }
+    }
+    std::printf(
+        "exact halfway cases: %d, all decided exactly; their neighbours: %d, "
+        "%d decided exactly\n",
+        halfwayCount, neighbourCount, neighboursDecidedExactly);
 }
 
 // Exact halfway cases of the six-decimal rounding: odd multiples of 2^-7 over the

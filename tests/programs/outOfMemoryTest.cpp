@@ -227,8 +227,8 @@ TEST_F(OutOfMemory, ItemlifeFromEveryAllocationOn) {
     ASSERT_TRUE(normal.written);
     ASSERT_GE(normal.sizes.size(), 2u);
     ASSERT_EQ(normal.sizes[normal.sizes.size() - 1], normal.sizes[normal.sizes.size() - 2]);
-    const std::string first = "\nCreating new item on the heap";
-    const std::string second = first + "\nCreating new derivedItem on the heap";
+    const std::string first = itemlifeFirst(1);
+    const std::string second = itemlifeFirst(2);
     for (unsigned long n = 1; n <= normal.calls + 1; ++n) {
         preloadedAllocator failing(failingFrom{n});
         runOptions options;
@@ -338,7 +338,7 @@ TEST_F(OutOfMemory, NumconvNoMemoryForTheWordEndsWithStatus1) {
     failing.addTo(options);
     runResult r = runProgram("numconv", input, options);
     EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText("Enter a floating point value: ")));
+    EXPECT_TRUE(sameBytes(r.output, expectedText(firstNumberPrompt)));
     EXPECT_GT(failing.report().failed, 0u);
 }
 

@@ -53,22 +53,22 @@ INSTANTIATE_TEST_SUITE_P(
     Worked, XortableWholeOutput,
     ::testing::Values(
         wholeOutputCase{"PromptExample", "1234 15\n",
-                        "Enter values to OR exclusively: (ex: 1234 15)        1234  0x04d2  0000010011010010\n"
+                        xortablePrompt + "       1234  0x04d2  0000010011010010\n"
                         "XOR      15  0x000f  0000000000001111\n"
                         "=====================================\n"
                         "       1245  0x04dd  0000010011011101\n"},
         wholeOutputCase{"Zeros", "0 0\n",
-                        "Enter values to OR exclusively: (ex: 1234 15)           0  000000  0000000000000000\n"
+                        xortablePrompt + "          0  000000  0000000000000000\n"
                         "XOR       0  000000  0000000000000000\n"
                         "=====================================\n"
                         "          0  000000  0000000000000000\n"},
         wholeOutputCase{"AllOnesAndOne", "65535 1\n",
-                        "Enter values to OR exclusively: (ex: 1234 15)       65535  0xffff  1111111111111111\n"
+                        xortablePrompt + "      65535  0xffff  1111111111111111\n"
                         "XOR       1  0x0001  0000000000000001\n"
                         "=====================================\n"
                         "      65534  0xfffe  1111111111111110\n"},
         wholeOutputCase{"BothReduced", "-1 70000\n",
-                        "Enter values to OR exclusively: (ex: 1234 15)       65535  0xffff  1111111111111111\n"
+                        xortablePrompt + "      65535  0xffff  1111111111111111\n"
                         "XOR    4464  0x1170  0001000101110000\n"
                         "=====================================\n"
                         "      61071  0xee8f  1110111010001111\n"}),

@@ -292,6 +292,23 @@ inline double nearestDouble(const std::string& text) {
     return sign * std::bit_cast<double>(c);
 }
 
+// A seven-digit rounding: the value is d1.d2..d7 x 10^exponent.
+struct sevenDigits {
+    std::string digits;
+    int exponent = 0;
+};
+
+// The exact digits rounded to seven significant digits, halfway cases away from zero.
+inline sevenDigits roundToSevenDigits(const decimalExpansion& x) {
+    // The first digit has place value 10^(pointPosition - 1).
+    sevenDigits rounded{detail::roundToPlace(x, x.pointPosition - 1 - 6), x.pointPosition - 1};
+    if (rounded.digits.size() == 8) {  // 9999999.5 -> 10000000
+        rounded.digits.pop_back();
+        ++rounded.exponent;
+    }
+    return rounded;
+}
+
 // The general number format of value, worked out from its exact digits.
 inline std::string format(double value) {
     if (value != value) return "nan";
@@ -304,13 +321,9 @@ inline std::string format(double value) {
     if (value > 1.7976931348623157e308) return text + "inf";
 
     const decimalExpansion x = expand(value);
-    // Seven significant digits: the first digit has place value 10^(pointPosition - 1).
-    int exponent = x.pointPosition - 1;
-    std::string seven = detail::roundToPlace(x, exponent - 6);
-    if (seven.size() == 8) {  // 9999999.5 -> 10000000
-        seven.pop_back();
-        ++exponent;
-    }
+    const sevenDigits rounded = roundToSevenDigits(x);
+    const std::string& seven = rounded.digits;
+    const int exponent = rounded.exponent;
 
     if (exponent < -4 || exponent > 6) {
         text += seven[0];

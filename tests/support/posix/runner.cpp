@@ -316,9 +316,12 @@ runResult runCommand(const std::vector<std::string>& command, const std::string&
 
 programSession::programSession(const std::string& name, console kind, bool echo,
                                const std::vector<std::pair<std::string, std::string>>& environment)
+    : programSession(programCommand(name), kind, echo, environment) {}
+
+programSession::programSession(const std::vector<std::string>& command, console kind, bool echo,
+                               const std::vector<std::pair<std::string, std::string>>& environment)
     : kind_(kind) {
     ignoreBrokenPipes();
-    const std::vector<std::string> command = programCommand(name);
     if (kind == console::terminal) {
         termios settings{};
         cfmakeraw(&settings);

@@ -118,6 +118,10 @@ public:
     // written are never translated, so the bytes are the program's own.
     programSession(const std::string& name, console kind, bool echo = false,
                    const std::vector<std::pair<std::string, std::string>>& environment = {});
+    // The same for any command, started directly (argument 0 is looked up on the PATH),
+    // such as a shell that a test types commands into.
+    programSession(const std::vector<std::string>& command, console kind, bool echo = false,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {});
     virtual ~programSession();
 
     programSession(const programSession&) = delete;
