@@ -12,9 +12,14 @@
 # 64-bit x86 machine with libc6-i386, which wine brings, has a 32-bit C library of a
 # different release in /lib32; loaded beside the cross loader, the first thread a program
 # starts never runs).
+#
+# arm64 programs sign and check their return addresses (the build's branch protection); the
+# emulator does that with its own quicker hash rather than the architecture's QARMA, which
+# under emulation makes the unit tests four times as slow. The checks still run.
+options=""
 machine=$(od -An -tx1 -j18 -N2 "$1" 2>/dev/null | tr -d ' \n')
 case $machine in
-  b700) emulator=aarch64 triplet=aarch64-linux-gnu ;;
+  b700) emulator=aarch64 triplet=aarch64-linux-gnu options="-cpu max,pauth-impdef=on" ;;
   0300) emulator=i386 triplet=i686-linux-gnu ;;
   0016) emulator=s390x triplet=s390x-linux-gnu ;;
   1500) emulator=ppc64le triplet=powerpc64le-linux-gnu ;;
@@ -43,4 +48,5 @@ case $machine in
     exit 126
     ;;
 esac
-exec "qemu-$emulator" -L "/usr/$triplet" -E "LD_LIBRARY_PATH=/usr/$triplet/lib" "$@"
+# shellcheck disable=SC2086 # the options are words
+exec "qemu-$emulator" $options -L "/usr/$triplet" -E "LD_LIBRARY_PATH=/usr/$triplet/lib" "$@"
