@@ -124,10 +124,14 @@ void fromCharsBench(benchmark::State& state) {
     });
 }
 
-// numecho's read of the same texts, one a line, from a file through the input stream: the
-// stream's line reading and its spans of digits, then the same description and
-// conversion. The file is opened and read anew for each pass over the set.
-void streamReadBench(benchmark::State& state) {
+// numecho's read of the same texts from a file through the input stream, the texts
+// ending in `separator`: the stream's line reading, the whitespace before each number and
+// the scan of the line in place, then the same description and conversion. With a line
+// end after each text every read takes a new line; with a blank, the reads go along one
+// line, and what is left beside the conversion is the read's own road. The file holds the
+// set `passes` times over, and is opened and read anew for each iteration, so that
+// opening it costs little per number.
+void streamRead(benchmark::State& state, char separator) {
     const std::vector<std::string>& set = textSet(static_cast<textKind>(state.range(0)));
     char path[] = "/tmp/parseBenchXXXXXX";
     const int fd = mkstemp(path);
@@ -135,11 +139,15 @@ void streamReadBench(benchmark::State& state) {
         state.SkipWithError("no temporary file");
         return;
     }
+    constexpr std::size_t passes = 16;
     std::string lines;
-    for (const std::string& text : set) {
-        lines += text;
-        lines += '\n';
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        for (const std::string& text : set) {
+            lines += text;
+            lines += separator;
+        }
     }
+    lines += '\n';
     if (write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) {
         state.SkipWithError("temporary file not written");
     }
@@ -148,7 +156,7 @@ void streamReadBench(benchmark::State& state) {
         const int input = open(path, O_RDONLY);
         auto in = std::make_unique<inputStream>(input, nullptr, false);
         double value = 0.0;
-        for (std::size_t i = 0; i < set.size(); ++i) {
+        for (std::size_t i = 0; i < passes * set.size(); ++i) {
             readDouble(*in, value);
             benchmark::DoNotOptimize(value);
         }
@@ -157,8 +165,11 @@ void streamReadBench(benchmark::State& state) {
     }
     unlink(path);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(set.size()));
+                            static_cast<std::int64_t>(passes * set.size()));
 }
+
+void streamReadBench(benchmark::State& state) { streamRead(state, '\n'); }
+void streamReadOneLineBench(benchmark::State& state) { streamRead(state, ' '); }
 
 #ifdef HAVE_FAST_FLOAT
 void fastFloatBench(benchmark::State& state) {
@@ -189,6 +200,10 @@ BENCHMARK(textToDoubleTerminatedBench)
     ->ArgName("kind")
     ->DenseRange(0, 2);
 BENCHMARK(streamReadBench)->Name("numecho stream read")->ArgName("kind")->DenseRange(0, 2);
+BENCHMARK(streamReadOneLineBench)
+    ->Name("numecho stream read(one line)")
+    ->ArgName("kind")
+    ->DenseRange(0, 2);
 BENCHMARK(strtodBench)->Name("strtod")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(fromCharsBench)->Name("from_chars")->ArgName("kind")->DenseRange(0, 2);
 #ifdef HAVE_FAST_FLOAT

@@ -51,6 +51,13 @@ std::size_t firstMarked(word marks) {
 template <word (*members)(word), bool (*member)(int)>
 const char* skipRun(const char* begin, const char* end) {
     const char* p = begin;
+    // Runs are most often short (the blank between two values, the digits of a small
+    // number): the first bytes one by one, before the words are set up.
+    for (const char* shortEnd = end - p > 2 ? p + 2 : end; p != shortEnd; ++p) {
+        if (!member(static_cast<unsigned char>(*p))) {
+            return p;
+        }
+    }
     // Four words a step while the run goes on, so that a long run costs a few
     // instructions per 32 bytes; the word that leaves it is then found one by one.
     while (end - p >= 32) {
@@ -78,21 +85,6 @@ const char* skipRun(const char* begin, const char* end) {
 constexpr word notWhitespaceBytes(word w) { return ~whitespaceBytes(w) & highBits; }
 constexpr bool notWhitespace(int c) { return !isWhitespace(c); }
 
-// The number that eight digit bytes denote, first byte most significant, by halving the
-// work three times: pairs, then groups of four, then the eight.
-std::uint32_t eightDigits(const char* p) {
-    word w = 0;
-    for (std::size_t i = 8; i-- > 0;) {  // first byte lowest: one load on most machines
-        w = (w << 8) | static_cast<unsigned char>(p[i]);
-    }
-    w -= '0' * ones;
-    w = (w * 10) + (w >> 8);
-    w = (((w & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-         (((w >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-        32;
-    return static_cast<std::uint32_t>(w);
-}
-
 }  // namespace
 
 const char* skipWhitespace(const char* begin, const char* end) {
@@ -114,12 +106,13 @@ std::uint32_t accumulateWrapping(std::uint32_t value, const char* begin, const c
     constexpr auto tenToTheSixteen = static_cast<std::uint32_t>(10'000'000'000'000'000ull);
     const char* p = begin;
     while (end - p >= 16) {
-        const std::uint32_t group = eightDigits(p) * tenToTheEight + eightDigits(p + 8);
+        const std::uint32_t group = valueOfEightDigits(eightBytesAt(p)) * tenToTheEight +
+                                     valueOfEightDigits(eightBytesAt(p + 8));
         value = value * tenToTheSixteen + group;
         p += 16;
     }
     while (end - p >= 8) {
-        value = value * tenToTheEight + eightDigits(p);
+        value = value * tenToTheEight + valueOfEightDigits(eightBytesAt(p));
         p += 8;
     }
     for (; p < end; ++p) {

@@ -151,8 +151,12 @@ textSpan inputStream::takeDigits() { return takeRun(skipDigits); }
 
 textSpan inputStream::takeWord() { return takeRun(findWhitespace); }
 
-bool inputStream::runMayContinue() const {
-    return linePos_ == lineLength_ && !(sourceEnded_ && chunkPos_ == chunkLength_);
+textSpan inputStream::startReadInPlace() {
+    if (!startRead()) {
+        return {};
+    }
+    // Past the whitespace, a byte is waiting in the line: startRead met no end.
+    return {line_ + linePos_, line_ + lineLength_};
 }
 
 // Takes the run of bytes from the current position to where runEnd says it stops,

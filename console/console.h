@@ -121,7 +121,20 @@ public:
     // reached the end of the line's bytes where no whitespace ended it (a zero byte cut
     // the line, or memory ran out), and the input has not ended. False means the span
     // taken holds the rest of the run.
-    bool runMayContinue() const;
+    bool runMayContinue() const { return linePos_ == lineLength_ && partMayContinue(); }
+
+    // startRead for a reader that scans the line in place and then takes what it used
+    // (takeTo): the rest of the current part of the line from the value's first byte on,
+    // nothing of it taken; empty when startRead is false.
+    textSpan startReadInPlace();
+
+    // Take the bytes of the span startReadInPlace gave, up to `to`.
+    void takeTo(const char* to) { linePos_ = static_cast<std::size_t>(to - line_); }
+
+    // Whether bytes that reach the end of the current part may go on in the next line (a
+    // zero byte cut the line, or memory ran out, and the input has not ended), so that a
+    // reader scanning the part in place cannot know yet where its value ends.
+    bool partMayContinue() const { return !(sourceEnded_ && chunkPos_ == chunkLength_); }
 
     // The next character (0 to 255) without taking it; endOfInput when the input has
     // ended, which also puts the stream into the failed state. Takes a new line from the

@@ -1,34 +1,32 @@
 #ifndef NUMIO_DECIMALNUMBER_H
 #define NUMIO_DECIMALNUMBER_H
 
-// decimalNumber: the one description a decimal number's text is scanned into, in one pass,
-// whether the text lies whole in memory (numconv's words) or arrives in spans from the
-// input stream (numecho's reads), and the one conversion of that description to the
+// decimalNumber: the one description a decimal number's text is scanned into
+// (numio/numberScan.h holds the scan), and the one conversion of that description to the
 // correctly rounded double. A text of any length fits: the first 19 significant digits
-// are held as a 64-bit integer, the next ones as characters up to keptDigitsMax in all,
-// and of the rest only whether any is not zero. Pure code: no console, no state beyond
-// the object.
+// are held as a 64-bit integer; of the rest only their count and whether one past
+// keptDigitsMax is not zero, since the kept ones can be read again where they lie. A
+// plain value of a few words, so that a short number's scan keeps it in registers.
 //
-// The conversion's ways (numio/decimalNumber.cpp tells them all): Clinger's fast path, one
-// exact multiplication or division; the Eisel-Lemire method, one 64 x 128-bit product with
-// the leading bits of a power of five and a test whether its error bound leaves the
-// rounding open; and the library's exact conversion for what is left. The digit scan takes
-// eight digits a step where the span allows, by SWAR arithmetic on a 64-bit word.
+// The conversion's ways (numio/decimalNumber.cpp tells them all): one exact
+// multiplication or division; one 64 x 128-bit product with the leading bits of a power
+// of five and a test whether its error bound leaves the rounding open; and an exact
+// comparison with the point halfway between two doubles (numio/exactInteger.h) for what
+// is left. The digit scan takes eight digits a step where the span allows.
 
 #include <bit>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "console/characters.h"
 #include "numio/powersOfFive.h"
 
-// Significant digits kept. Any double, and any point halfway between two neighbouring
-// doubles, is a decimal of at most 767 significant digits, so a number that agrees with
-// the text in this many digits, and lies strictly between the same two such decimals,
-// rounds as the text does.
+// Significant digits that decide. Any point halfway between two neighbouring doubles is
+// a decimal of at most 767 significant digits, so a number that agrees with the text in
+// this many digits, and lies strictly between the same two such decimals, rounds as the
+// text does.
 inline constexpr std::size_t keptDigitsMax = 800;
 
 // The significant digits held in the 64-bit mantissa: 10^19 - 1 fits, 10^20 - 1 does not.
@@ -39,19 +37,28 @@ inline constexpr std::size_t mantissaDigitsMax = 19;
 // place still decides between infinity and zero.
 inline constexpr std::int64_t exponentBound = 100'000'000'000'000'000;
 
+// The run of digits from p on, past a mantissa of `significantCount` digits: where it
+// stops, and whether one past the kept digits is not zero. Apart from the description
+// and returned in registers, so that the description of a short number never leaves them.
+struct digitsBeyondMantissa {
+    const char* stop;
+    bool droppedNonZero;
+};
+digitsBeyondMantissa skipBeyondMantissa(const char* p, const char* end,
+                                        std::int64_t significantCount);
+
 // A decimal number, built from the pieces of its text in order: the sign, the digits
 // before the ".", those after it, then the exponent's sign and digits. Its value is
 //   (mantissa() + a fraction below one from the digits after the first 19) x 10^scale()
 // with the mantissa made of the first significant (from the first non-zero) digits; a
 // number without a significant digit is zero.
+//
+// The kept digits (the first keptDigitsMax significant ones) are read again, by the
+// conversion's exact way alone, from keptDigits(): where the first significant digit was
+// taken, when all of them lie in one text from there (a "." may stand among them). A
+// reader that takes a number in pieces copies them and points keptDigits() at its copy.
 class decimalNumber {
 public:
-    // The array of kept digits is left as it is: only its first tailCount() bytes are
-    // ever read, and clearing all of it would cost more than a short number's conversion.
-    // cppcheck-suppress uninitMemberVar ; tail_, see above
-    decimalNumber() = default;
-    virtual ~decimalNumber() = default;
-
     void setNegative(bool negative) { negative_ = negative; }
     // Each take reads digits from p on, up to end or the first byte that is no decimal
     // digit, and returns where it stopped. end may be null for a zero-terminated text,
@@ -79,6 +86,7 @@ public:
         writtenExponent_ = exponent < exponentBound ? exponent : exponentBound;
         return p;
     }
+    void setKeptDigits(const char* digits) { keptDigits_ = digits; }
 
     bool negative() const { return negative_; }
     // How many significant digits the text has (saturated at exponentBound).
@@ -92,24 +100,23 @@ public:
         return (exponentNegative_ ? -writtenExponent_ : writtenExponent_) - fractionDigits_ +
                beyondMantissa;
     }
-    // The significant digits after the mantissa's, as characters: at most
-    // keptDigitsMax - mantissaDigitsMax of them.
-    const char* tail() const { return tail_; }
-    std::size_t tailCount() const { return tailCount_; }
+    // Where the kept digits can be read again (see above); null before the first digit.
+    const char* keptDigits() const { return keptDigits_; }
     // Whether a significant digit past the kept ones is not zero.
     bool droppedNonZero() const { return droppedNonZero_; }
 
 private:
-    // The digits of the mantissa and of the tail: the one loop every short number goes
-    // through is here, where the readers' scans can take it in.
-    // Eight digits a step are tried in a fraction, whose runs are long in written doubles;
-    // an integer part is mostly a digit or a few, which the eight-byte test would only slow.
+    // The digits of the mantissa: the one loop every short number goes through is here,
+    // where the readers' scans can take it in. Eight digits a step are tried in a
+    // fraction, whose runs are long in written doubles; an integer part is mostly a digit
+    // or a few, which the eight-byte test would only slow.
     template <bool eightAtOnce>
     const char* takeSignificant(const char* p, const char* end) {
         if (significantCount_ == 0) {
             while (p != end && *p == '0') {
                 ++p;
             }
+            keptDigits_ = p;
         }
         std::uint64_t value = mantissa_;
         constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
@@ -121,7 +128,7 @@ private:
             constexpr std::int64_t step = 8;
             const char* limit = end - p < room ? end : p + room;
             while (eightAtOnce && limit - p >= step) {
-                const std::uint64_t eight = eightBytes(p);
+                const std::uint64_t eight = eightBytesAt(p);
                 if (!eightDigits(eight)) {
                     break;
                 }
@@ -147,48 +154,18 @@ private:
         }
         mantissa_ = value;
         significantCount_ += p - start;
-        return significantCount_ < held ? p : takeTail(p, end);
-    }
-    // The eight bytes at p, the first in the lowest byte whatever the byte order.
-    static std::uint64_t eightBytes(const char* p) {
-        std::uint64_t bytes = 0;
-        std::memcpy(&bytes, p, sizeof bytes);
-        if constexpr (std::endian::native == std::endian::big) {
-            bytes = byteSwapped(bytes);
+        if (significantCount_ < held) {
+            return p;
         }
-        return bytes;
+        const digitsBeyondMantissa beyond = skipBeyondMantissa(p, end, significantCount_);
+        droppedNonZero_ = droppedNonZero_ || beyond.droppedNonZero;
+        significantCount_ = saturatedAdd(significantCount_, beyond.stop - p);
+        return beyond.stop;
     }
-    static constexpr std::uint64_t byteSwapped(std::uint64_t x) {
-        std::uint64_t swapped = 0;
-        for (int i = 0; i < 8; ++i) {
-            swapped = (swapped << 8) | ((x >> (8 * i)) & 0xff);
-        }
-        return swapped;
-    }
-    // Whether all eight bytes are "0" to "9": each has 3 in its high half, and adding 6
-    // to its low half carries into that half for none.
-    static constexpr bool eightDigits(std::uint64_t bytes) {
-        constexpr std::uint64_t highHalves = 0xf0f0f0f0f0f0f0f0;
-        return ((bytes & highHalves) | (((bytes + 0x0606060606060606) & highHalves) >> 4)) ==
-               0x3333333333333333;
-    }
-    // The number eight digit bytes denote, the first one the most significant: pairs,
-    // then quadruples, then the whole, each by one multiplication.
-    static constexpr std::uint64_t valueOfEightDigits(std::uint64_t bytes) {
-        bytes -= 0x3030303030303030;
-        bytes = bytes * 10 + (bytes >> 8);  // each pair in the low byte of its 16 bits
-        return (((bytes & 0x000000ff000000ff) * 0x000f424000000064) +
-                (((bytes >> 16) & 0x000000ff000000ff) * 0x0000271000000001)) >>
-               32;
-    }
-    // Past the mantissa: characters while there is room, then only whether one is not zero.
-    const char* takeTail(const char* p, const char* end);
     // a + n held within [0, exponentBound]; a lies within it.
     static std::int64_t saturatedAdd(std::int64_t a, std::ptrdiff_t n) {
         return n >= exponentBound - a ? exponentBound : a + n;
     }
-
-    static constexpr std::size_t tailMax = keptDigitsMax - mantissaDigitsMax;
 
     bool negative_ = false;
     bool exponentNegative_ = false;
@@ -197,8 +174,7 @@ private:
     std::int64_t significantCount_ = 0;
     std::int64_t fractionDigits_ = 0;   // every digit after the ".", leading zeros too
     std::int64_t writtenExponent_ = 0;  // the exponent's digits, magnitude, saturated
-    std::size_t tailCount_ = 0;
-    char tail_[tailMax];  // only the first tailCount_ are ever read
+    const char* keptDigits_ = nullptr;
 };
 
 // The conversion's ways, apart so that the tests can hold each against the exact value.
@@ -235,8 +211,10 @@ inline bool exactOperands(std::uint64_t mantissa, std::int64_t scale, double& va
 
 // One 64 x 128-bit multiplication by the leading bits of 5^scale, a second one only
 // when the first leaves the rounding open: false when the product's error bound still
-// straddles a rounding boundary (an exact halfway case among them). The scale must lie
-// within the table of powers of five, [-342, 308] here.
+// straddles a rounding boundary (an exact halfway case among them). value is then still
+// the rounding of the computed bits, within one unit in the last place of the nearest
+// double: a start for the exact way. The scale must lie within the table of powers of
+// five, [-342, 308] here.
 inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, double& value) {
     constexpr int fractionBits = 52;
     constexpr int biasedExponentInfinite = 0x7ff;
@@ -255,6 +233,7 @@ inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, dou
     // Leaving out w x low errs by less than one unit of `high`: that decides nothing unless
     // the bits under the kept ones are next to all zeros or all ones.
     std::uint64_t below = product.high & belowMask();
+    bool decided = true;
     if (below <= 1 || below >= belowMask() - 1) {
         const wideProduct second = multiplyWide(w, power.low);
         product.low += second.high;
@@ -264,12 +243,11 @@ inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, dou
         // rounding is open when that interval reaches a boundary of the kept bits, or
         // when the bits under them may all be zero (an exact halfway case, say).
         constexpr std::uint64_t lowMax = ~std::uint64_t{0};
-        if ((below == 0 && product.low < 4) || (below == belowMask() && product.low > lowMax - 4)) {
-            return false;
-        }
+        decided = !((below == 0 && product.low < 4) ||
+                    (below == belowMask() && product.low > lowMax - 4));
     }
-    // Here the bits under the kept ones are certain not to be all zero: a rounding bit
-    // always rounds up, never to even.
+    // Where decided, the bits under the kept ones are certain not to be all zero: a
+    // rounding bit always rounds up, never to even.
     const auto upperBit = static_cast<int>(product.high >> 63);
     std::uint64_t kept = product.high >> (upperBit + 9);  // 54 bits
     int biased = floorLog2PowerOfTen(q) + 63 + upperBit - leadingZeros + exponentBias;
@@ -278,12 +256,12 @@ inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, dou
         const int shift = 1 - biased;
         if (shift >= 64) {
             value = 0.0;
-            return true;
+            return decided;
         }
         kept = ((kept >> shift) + 1) >> 1;
         // Rounding up to 2^52 gives the smallest normal double, whose bits are the same.
         value = std::bit_cast<double>(kept);
-        return true;
+        return decided;
     }
     kept = (kept + 1) >> 1;
     if (kept == std::uint64_t{1} << (fractionBits + 1)) {
@@ -292,22 +270,25 @@ inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, dou
     }
     if (biased >= biasedExponentInfinite) {
         value = std::numeric_limits<double>::infinity();
-        return true;
+        return decided;
     }
     value = std::bit_cast<double>((static_cast<std::uint64_t>(biased) << fractionBits) |
                                   (kept & ((std::uint64_t{1} << fractionBits) - 1)));
-    return true;
+    return decided;
 }
 
 }  // namespace decimalConversion
 
 // toDouble past its first ways: the ends of the range, the mantissa cut after 19 digits,
-// the exact path.
-double toDoubleBeyondExactOperands(const decimalNumber& number);
+// the exact comparison. Takes the description's fields one by one, each in a register, so
+// that a short number's scan never has to store its description.
+double toDoubleBeyondFirstWays(std::uint64_t mantissa, std::int64_t significantCount,
+                               std::int64_t scale, const char* keptDigits, bool droppedNonZero,
+                               bool negative);
 
 // The double nearest the number's value, halfway cases to even: infinity when too
 // large, the nearest subnormal or zero when too small, zero (negative after a "-") when
-// the number has no significant digit. The first way is here, to be taken in where the
+// the number has no significant digit. The first ways are here, to be taken in where the
 // readers' scans are.
 inline double toDouble(const decimalNumber& number) {
     double value = 0.0;
@@ -320,7 +301,9 @@ inline double toDouble(const decimalNumber& number) {
          decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value))) {
         return number.negative() ? -value : value;
     }
-    return toDoubleBeyondExactOperands(number);
+    return toDoubleBeyondFirstWays(number.mantissa(), number.significantCount(), scale,
+                                   number.keptDigits(), number.droppedNonZero(),
+                                   number.negative());
 }
 
 #endif

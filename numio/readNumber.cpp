@@ -1,59 +1,111 @@
-// readDouble: the stream's spans of digits, each taken into the description as it comes.
+// readDouble: the one scan over the rest of the stream's line part, in place, and
+// numecho's rule for how the number's text ended. A number that may go on past its part
+// (a zero byte cut its line, or memory ran out) is scanned again from the stream itself,
+// part by part.
 
 #include "numio/readNumber.h"
+
+#include <cstring>
 
 #include "console/characters.h"
 #include "console/console.h"
 #include "numio/decimalNumber.h"
+#include "numio/numberScan.h"
 
 namespace {
 
-bool fail(inputStream& in) {
-    in.setFailed();
-    return false;
+// numecho's rule: a mantissa with a digit, or a "." alone, is a number; any other ending
+// fails the read, with what the scan took consumed.
+constexpr bool readsAsNumber(numberEnd ending) {
+    return ending == numberEnd::complete || ending == numberEnd::pointAlone;
 }
 
-// Takes the decimal digits that follow, span by span, into the number: the integer
-// part's, the fraction's or the exponent's. Tells whether there was at least one.
-// cppcheck-suppress constParameter ; `take` changes the number, through a member pointer
-bool takeDigits(inputStream& in, decimalNumber& number,
-                const char* (decimalNumber::*take)(const char*, const char*)) {
-    bool any = false;
-    for (textSpan digits = in.takeDigits(); !digits.empty(); digits = in.takeDigits()) {
-        (number.*take)(digits.begin, digits.end);
-        any = true;
+// The stream as the scan's source, part by part: its runs of digits are taken span by
+// span, and the significant ones that the conversion may read again are copied, since a
+// part's bytes go when the next part comes.
+class streamSource {
+public:
+    explicit streamSource(inputStream& in) : in_(in) {}
+    virtual ~streamSource() = default;
+
+    int peek() { return in_.peek(); }
+    void take() { in_.take(); }
+    bool takeIntegerDigits(decimalNumber& number) {
+        return takeRuns(number, &decimalNumber::takeIntegerDigits, true);
     }
-    return any;
+    bool takeFractionDigits(decimalNumber& number) {
+        return takeRuns(number, &decimalNumber::takeFractionDigits, true);
+    }
+    bool takeExponentDigits(decimalNumber& number) {
+        return takeRuns(number, &decimalNumber::takeExponentDigits, false);
+    }
+    const char* keptDigits() const { return kept_; }
+
+private:
+    using digitTake = const char* (decimalNumber::*)(const char*, const char*);
+
+    bool takeRuns(decimalNumber& number, digitTake digits, bool significant) {
+        bool any = false;
+        for (textSpan span = in_.takeDigits(); !span.empty(); span = in_.takeDigits()) {
+            if (significant) {
+                keep(span);
+            }
+            (number.*digits)(span.begin, span.end);
+            any = true;
+        }
+        return any;
+    }
+    // The significant digits of a span, from the first one not zero, while there is room.
+    void keep(textSpan span) {
+        const char* p = span.begin;
+        if (keptCount_ == 0) {
+            while (p != span.end && *p == '0') {
+                ++p;
+            }
+        }
+        const auto run = static_cast<std::size_t>(span.end - p);
+        const std::size_t room = keptDigitsMax - keptCount_;
+        const std::size_t n = run < room ? run : room;
+        std::memcpy(kept_ + keptCount_, p, n);
+        keptCount_ += n;
+    }
+
+    inputStream& in_;
+    std::size_t keptCount_ = 0;
+    // Only the first keptCount_ bytes are ever read, each written first.
+    char kept_[keptDigitsMax];
+};
+
+[[gnu::noinline]] bool readInParts(inputStream& in, double& value) {
+    streamSource source(in);
+    decimalNumber number;
+    const numberEnd ending = scanNumber(source, number);
+    if (!readsAsNumber(ending)) {
+        in.setFailed();
+        return false;
+    }
+    number.setKeptDigits(source.keptDigits());
+    value = toDouble(number);
+    return true;
 }
 
 }  // namespace
 
 bool readDouble(inputStream& in, double& value) {
-    if (!in.startRead()) {
+    const textSpan part = in.startReadInPlace();
+    if (part.empty()) {
         return false;
     }
-    decimalNumber number;
-    number.setNegative(takeSign(in));
-    const int first = in.peek();
-    if (!isDigit(first) && first != '.') {
-        return fail(in);
+    const textScan scan = scanText<true>(part.begin, part.end);
+    if (scan.stop == part.end && in.partMayContinue()) {
+        // Nothing is taken yet: the number is read again across the parts.
+        return readInParts(in, value);
     }
-    bool anyDigit = takeDigits(in, number, &decimalNumber::takeIntegerDigits);
-    if (in.peek() == '.') {
-        in.take();
-        anyDigit = takeDigits(in, number, &decimalNumber::takeFractionDigits) || anyDigit;
+    in.takeTo(scan.stop);
+    if (!readsAsNumber(scan.ending)) {
+        in.setFailed();
+        return false;
     }
-    const int c = in.peek();
-    if (c == 'e' || c == 'E') {
-        if (!anyDigit) {
-            return fail(in);
-        }
-        in.take();
-        number.setExponentNegative(takeSign(in));
-        if (!takeDigits(in, number, &decimalNumber::takeExponentDigits)) {
-            return fail(in);
-        }
-    }
-    value = toDouble(number);
+    value = toDouble(scan.number);
     return true;
 }

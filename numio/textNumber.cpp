@@ -1,20 +1,20 @@
-// Text-to-number conversion: textToDouble scans its text once into a decimalNumber, the
-// description numecho's reads build from the stream, and converts it as they do;
+// Text-to-number conversion: textToDouble scans its text once, by the scan numecho's
+// reads use, and converts the description as they do;
 // textToLong accumulates its digits with the console layer's wrapping rule.
 
 #include "numio/textNumber.h"
 
 #include "console/characters.h"
 
-using textScan::afterWhitespace;
-using textScan::textCursor;
-
-double textToDouble(const char* text) { return textScan::convert<false>(text, nullptr); }
+double textToDouble(const char* text) { return wordToDouble<false>(text, nullptr); }
 
 std::int32_t textToLong(const char* text) {
-    textCursor<false> cursor = afterWhitespace<false>(text, nullptr);
-    const bool negative = takeSign(cursor);
-    const char* digits = cursor.p;
+    while (isWhitespace(static_cast<unsigned char>(*text))) {
+        ++text;
+    }
+    textSource<false> source{text, nullptr};
+    const bool negative = takeSign(source);
+    const char* digits = source.p;
     const char* end = digits;
     while (isDigit(static_cast<unsigned char>(*end))) {
         ++end;

@@ -1,15 +1,16 @@
 #ifndef NUMIO_TEXTNUMBER_H
 #define NUMIO_TEXTNUMBER_H
 
-// Text-to-number conversion of numconv's words. The text is scanned once into the same
-// description (numio/decimalNumber.h) that numecho's reads build from the input stream,
-// and converted by the same conversion, so that both programs agree on every value. Pure
-// code: no console, no state.
+// Text-to-number conversion of numconv's words. The text is scanned once by the same
+// scan (numio/numberScan.h) that numecho's reads use on the input stream, and converted
+// by the same conversion, so that both programs agree on every value. Pure code: no
+// console, no state.
 
 #include <cstdint>
 
 #include "console/characters.h"
 #include "numio/decimalNumber.h"
+#include "numio/numberScan.h"
 
 // The double denoted by the longest leading part of a zero-terminated text that forms a
 // decimal number: leading whitespace, one optional "+" or "-", decimal digits with at
@@ -30,61 +31,18 @@ double textToDouble(const char* begin, const char* end);
 // modulo 2^32 for a "-", read as two's complement. No digit gives zero. Never fails.
 std::int32_t textToLong(const char* text);
 
-namespace textScan {
-
-// A text read as the number reads read the stream: peek at the next byte, take it. A
-// bounded text ends at end; any other at its zero terminator, which no rule takes (end is
-// then null, and the description's takes read it so).
+// Leading whitespace, then the one scan; every ending gives its value, so a word with no
+// digit in its mantissa converts to zero and "12e" to 12.
 template <bool bounded>
-struct textCursor {
-    const char* p;
-    const char* end;
-
-    int peek() const {
-        if constexpr (bounded) {
-            if (p == end) {
-                return -1;
-            }
-        }
-        return static_cast<unsigned char>(*p);
+[[gnu::always_inline]] inline double wordToDouble(const char* text, const char* end) {
+    while ((!bounded || text != end) && isWhitespace(static_cast<unsigned char>(*text))) {
+        ++text;
     }
-    void take() { ++p; }
-};
-
-template <bool bounded>
-textCursor<bounded> afterWhitespace(const char* text, const char* end) {
-    textCursor<bounded> cursor{text, end};
-    while (isWhitespace(cursor.peek())) {
-        cursor.take();
-    }
-    return cursor;
+    return toDouble(scanText<bounded>(text, end).number);
 }
-
-// The one scan of both entries, made for each, so that the bounded one can take eight
-// digits a step and the zero-terminated one tests no end.
-template <bool bounded>
-[[gnu::always_inline]] inline double convert(const char* text, const char* end) {
-    textCursor<bounded> cursor = afterWhitespace<bounded>(text, end);
-    decimalNumber number;
-    number.setNegative(takeSign(cursor));
-    cursor.p = number.takeIntegerDigits(cursor.p, end);
-    if (cursor.peek() == '.') {
-        cursor.p = number.takeFractionDigits(cursor.p + 1, end);
-    }
-    // An exponent without digits is an exponent of zero, so its sign alone changes nothing.
-    const int c = cursor.peek();
-    if (c == 'e' || c == 'E') {
-        cursor.take();
-        number.setExponentNegative(takeSign(cursor));
-        number.takeExponentDigits(cursor.p, end);
-    }
-    return toDouble(number);
-}
-
-}  // namespace textScan
 
 inline double textToDouble(const char* begin, const char* end) {
-    return textScan::convert<true>(begin, end);
+    return wordToDouble<true>(begin, end);
 }
 
 #endif

@@ -59,7 +59,8 @@ _, parse = medians("parseBench")
 kinds = [("0", "round trip"), ("1", "typed"), ("2", "long")]
 print("| text to double | " + " | ".join(label for _, label in kinds) + " |")
 print("|---|" + "---|" * len(kinds))
-for key in ("textToDouble", "textToDouble(zero-terminated)", "numecho stream read", "strtod",
+for key in ("textToDouble", "textToDouble(zero-terminated)", "numecho stream read",
+            "numecho stream read(one line)", "strtod",
             "from_chars", "fast_float", "double-conversion"):
     if key in parse:
         print(f"| {key} | " + " | ".join(f"{parse[key][k]:.1f}" for k, _ in kinds) + " |")
@@ -72,4 +73,8 @@ print("| textToDouble / the faster of " + " and ".join(peers) + " (target <= 1.0
 for key in ("from_chars", "fast_float", "double-conversion"):
     if key in parse:
         print(f"| textToDouble / {key} | " + " | ".join(f"{ours[k] / parse[key][k]:.2f}" for k, _ in kinds) + " |")
+print("| numecho stream read(one line) / textToDouble (target <= 1.2) | " +
+      " | ".join(f"**{parse['numecho stream read(one line)'][k] / ours[k]:.2f}**" for k, _ in kinds) + " |")
+print("| numecho stream read, a line each / textToDouble | " +
+      " | ".join(f"{parse['numecho stream read'][k] / ours[k]:.2f}" for k, _ in kinds) + " |")
 PY

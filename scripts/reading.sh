@@ -6,18 +6,21 @@
 # time gives 10x), peak resident memory against the length of the run, and the page faults
 # of a run (each costs microseconds).
 #
-# usage: scripts/reading.sh [-n RUNS] [-s SCALE] [BUILD-DIR]     (default build/release)
-# SCALE divides every input size (e.g. -s 10 for a quick run). The inputs are made in a
+# usage: scripts/reading.sh [-n RUNS] [-s SCALE] [-p] [BUILD-DIR]     (default build/release)
+# SCALE divides every input size (e.g. -s 10 for a quick run); -p gives every run its input
+# through a pipe (from cat) instead of the file itself. The inputs are made in a
 # temporary folder (about 1.4 GB at full size) and removed afterwards. Runs alternate between
 # the program and the C program; the median of RUNS runs each is reported.
 set -euo pipefail
 
 runs=3
 scale=1
-while getopts "n:s:" option; do
+pipe=0
+while getopts "n:s:p" option; do
   case $option in
     n) runs=$OPTARG ;;
     s) scale=$OPTARG ;;
+    p) pipe=1 ;;
     *) exit 2 ;;
   esac
 done
@@ -55,7 +58,11 @@ PY
 measure() {
   local binary=$1 input=$2 start end
   start=$EPOCHREALTIME
-  taskset -c "$cpu" /usr/bin/time -f "%M %R" -o "$work/time" "$binary" <"$input" >/dev/null 2>&1 || true
+  if [ "$pipe" -eq 1 ]; then
+    cat "$input" | taskset -c "$cpu" /usr/bin/time -f "%M %R" -o "$work/time" "$binary" >/dev/null 2>&1 || true
+  else
+    taskset -c "$cpu" /usr/bin/time -f "%M %R" -o "$work/time" "$binary" <"$input" >/dev/null 2>&1 || true
+  fi
   end=$EPOCHREALTIME
   echo "$(echo "$end - $start" | bc -l) $(tail -n 1 "$work/time")"
 }
@@ -79,12 +86,15 @@ compare() {
 cases=(
   "yesno||' '|$((1000000000 / scale))|y\n|blanks skipped|0.8"
   "yesno||\n|$((100000000 / scale))|y\n|empty lines skipped|0.8"
-  "numecho||1|$((100000000 / scale))|\n5\n|number|0.5"
+  "numecho||1|$((100000000 / scale))|\n5\n|number|0.8"
+  "numecho||1|$((200000000 / scale))|\n5\n|number|0.8"
   "xortable||1|$((100000000 / scale))| 15\n|number|0.5"
   "numconv||7|$((100000000 / scale))| 2\n|word|0.8"
 )
 
-echo "Build \`$build\`, pinned to CPU $cpu, median of $runs alternating runs, input from a file."
+source="a file"
+[ "$pipe" -eq 1 ] && source="a pipe"
+echo "Build \`$build\`, pinned to CPU $cpu, median of $runs alternating runs, input from $source."
 echo
 echo "| program | long run | length | program | C scan | speed ratio (target) | time at a tenth | peak RSS | RSS over the line | page faults |"
 echo "|---|---|---|---|---|---|---|---|---|---|"

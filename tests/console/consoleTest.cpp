@@ -23,8 +23,8 @@
 #include "console/console.h"
 #include "console/readInteger.h"
 #include "failingAllocation.h"
-#include "streamSources.h"
 #include "support/cases.h"
+#include "support/posix/streamSources.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "console/console.h"
 #include "console/readWord.h"
 #include "failingAllocation.h"
-#include "streamSources.h"
 #include "support/cases.h"
+#include "support/posix/streamSources.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 # usage: checkHardening.sh PROGRAM...
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 PROGRAM..." >&2; exit 2; }
+# shellcheck source=report.sh
+source "$(dirname "$0")/report.sh"
 
 status=0
 for binary in "$@"; do
@@ -57,13 +59,6 @@ for binary in "$@"; do
       }
       if (!stack) print "no GNU_STACK segment (the stack would be executable)"
     }' <<<"$segments")
-  if [ ${#problems[@]} -eq 0 ]; then
-    echo "ok $binary"
-  else
-    status=1
-    for problem in "${problems[@]}"; do
-      echo "FAIL $binary: $problem"
-    done
-  fi
+  report "$binary" "${problems[@]}"
 done
 exit $status

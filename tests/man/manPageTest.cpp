@@ -816,8 +816,10 @@ TEST_P(Session, ShowsWhatARunShows) {
     std::string screen;
     std::vector<std::pair<std::size_t, std::string>> typing;
     std::size_t nextTyped = 0;
-    for (const std::string& line : shownSession->lines) {
+    for (std::string line : shownSession->lines) {
         if (line.rfind(shellPrompt, 0) == 0) {
+            // Where a program is installed under another name, the command is typed with it.
+            line = shellPrompt + withInstalledNames(line.substr(shellPrompt.size()));
             typing.emplace_back(screen.size() + shellPrompt.size(),
                                 line.substr(shellPrompt.size()));
         } else if (nextTyped < row.typed.size() && endsWith(line, row.typed[nextTyped])) {
@@ -866,5 +868,35 @@ TEST_P(Session, ShowsWhatARunShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Session, ::testing::ValuesIn(sessionRows()), caseName());
+
+// A session's command as typed where numconv is installed as console-numconv: the program
+// renamed wherever the line names it as a command, and nowhere else.
+struct installedNameCase {
+    const char* name;
+    std::string typed;
+    std::string expected;
+};
+
+void PrintTo(const installedNameCase& row, std::ostream* os) { *os << row.name; }
+
+class InstalledNames : public ::testing::TestWithParam<installedNameCase> {};
+
+TEST_P(InstalledNames, RenameTheProgramsTheCommandNames) {
+    const std::vector<std::pair<std::string, std::string>> names = {{"numconv", "console-numconv"}};
+    EXPECT_EQ(withInstalledNames(GetParam().typed, names), GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Commands, InstalledNames, ::testing::Values(
+    installedNameCase{"Alone", "numconv", "console-numconv"},
+    installedNameCase{"AfterAPipe", "echo '1 2' | numconv", "echo '1 2' | console-numconv"},
+    installedNameCase{"Twice", "numconv; numconv", "console-numconv; console-numconv"},
+    installedNameCase{"InsideLongerNames", "numconv2 xnumconv numconv-old numconv.sh",
+                      "numconv2 xnumconv numconv-old numconv.sh"},
+    installedNameCase{"OtherPrograms", "printf 'y\\n' | yesno", "printf 'y\\n' | yesno"},
+    installedNameCase{"InAFolder", "./build/programs/programs/numconv",
+                      "./build/programs/programs/numconv"}),
+    caseName());
+// clang-format on
 
 }  // namespace

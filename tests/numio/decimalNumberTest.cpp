@@ -30,28 +30,43 @@ struct pieces {
     std::string exponent;
 };
 
-// Builds the description, each piece's digits fed in spans cut every `step` digits.
-decimalNumber build(const pieces& p, std::size_t step) {
-    decimalNumber number;
-    auto feed = [step, &number](const std::string& digits,
-                                const char* (decimalNumber::*take)(const char*, const char*)) {
-        for (std::size_t i = 0; i < digits.size(); i += step) {
-            const std::size_t n = digits.size() - i < step ? digits.size() - i : step;
-            const char* end = digits.data() + i + n;
-            EXPECT_EQ((number.*take)(digits.data() + i, end), end)
-                << "a span of digits is taken whole";
-        }
-    };
-    feed(p.integer, &decimalNumber::takeIntegerDigits);
-    feed(p.fraction, &decimalNumber::takeFractionDigits);
-    number.setExponentNegative(p.exponentNegative);
-    feed(p.exponent, &decimalNumber::takeExponentDigits);
-    return number;
-}
-
 std::string textOf(const pieces& p) {
     return p.integer + "." + p.fraction + "e" + (p.exponentNegative ? "-" : "+") +
            (p.exponent.empty() ? "0" : p.exponent);
+}
+
+// Builds the description from `text`, which is textOf(p) and outlives it (the kept digits
+// are read again there), each piece's digits fed in spans cut every `step` digits.
+decimalNumber build(const pieces& p, const std::string& text, std::size_t step) {
+    decimalNumber number;
+    auto feed = [step, &number](const char* digits, std::size_t size,
+                                const char* (decimalNumber::*take)(const char*, const char*)) {
+        for (std::size_t i = 0; i < size; i += step) {
+            const std::size_t n = size - i < step ? size - i : step;
+            const char* end = digits + i + n;
+            EXPECT_EQ((number.*take)(digits + i, end), end) << "a span of digits is taken whole";
+        }
+    };
+    const char* integer = text.data();
+    const char* fraction = integer + p.integer.size() + 1;
+    const char* exponent = fraction + p.fraction.size() + 2;
+    feed(integer, p.integer.size(), &decimalNumber::takeIntegerDigits);
+    feed(fraction, p.fraction.size(), &decimalNumber::takeFractionDigits);
+    number.setExponentNegative(p.exponentNegative);
+    feed(exponent, p.exponent.size(), &decimalNumber::takeExponentDigits);
+    return number;
+}
+
+// The kept digits past the mantissa's, read again where the description says they lie.
+std::string keptTail(const decimalNumber& n) {
+    std::string kept;
+    const auto count = std::min<std::int64_t>(n.significantCount(), keptDigitsMax);
+    for (const char* p = n.keptDigits(); static_cast<std::int64_t>(kept.size()) < count; ++p) {
+        if (*p != '.') {
+            kept += *p;
+        }
+    }
+    return kept.size() > mantissaDigitsMax ? kept.substr(mantissaDigitsMax) : "";
 }
 
 TEST(DecimalNumber, DescribesMantissaTailAndScale) {
@@ -88,10 +103,11 @@ TEST(DecimalNumber, DescribesMantissaTailAndScale) {
     for (const row& r : rows) {
         for (std::size_t step :
              {std::size_t{1}, std::size_t{3}, std::size_t{799}, std::size_t{100000}}) {
-            const decimalNumber n = build(r.number, step);
+            const std::string text = textOf(r.number);
+            const decimalNumber n = build(r.number, text, step);
             EXPECT_EQ(n.mantissa(), r.mantissa) << r.name << ", spans of " << step;
             EXPECT_EQ(n.significantCount(), r.count) << r.name << ", spans of " << step;
-            EXPECT_EQ(std::string(n.tail(), n.tailCount()), r.tail)
+            EXPECT_EQ(keptTail(n), r.tail)
                 << r.name << ", spans of " << step;
             EXPECT_EQ(n.droppedNonZero(), r.droppedNonZero) << r.name << ", spans of " << step;
             EXPECT_EQ(n.scale(), r.scale) << r.name << ", spans of " << step;
@@ -132,9 +148,10 @@ TEST(DecimalNumber, ConversionAgreesWithTheReferenceWhateverTheSpans) {
         p.fraction = std::string(below(5) == 0 ? below(400) : 0, '0') + digits(below(scale));
         p.exponentNegative = random() % 2 == 0;
         p.exponent = std::to_string(random() % 400);
-        const double expected = exactReference::nearestDouble(textOf(p));
+        const std::string text = textOf(p);
+        const double expected = exactReference::nearestDouble(text);
         const std::size_t step = 1 + below(900);
-        const double got = toDouble(build(p, step));
+        const double got = toDouble(build(p, text, step));
         ASSERT_EQ(bits(got), bits(expected))
             << textOf(p).substr(0, 60) << "... in spans of " << step;
     }
@@ -160,7 +177,8 @@ TEST(DecimalNumber, SignAndRangeEnds) {
         {{"2", "4703282292062327", true, "324"}, 0.0},  // below it
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(bits(toDouble(build(r.number, 7))), bits(r.value))
+        const std::string text = textOf(r.number);
+        EXPECT_EQ(bits(toDouble(build(r.number, text, 7))), bits(r.value))
             << textOf(r.number).substr(0, 60);
     }
 }

@@ -66,20 +66,19 @@ INSTANTIATE_TEST_SUITE_P(Table, SharedNumberTexts,
 // ---------------------------------------------------------------------------
 // Texts that are only partly, or not at all, a number
 
-struct doubleCase {
-    const char* name;
-    std::string text;
-    double value;
-};
-
-class TextToDoublePrefix : public ::testing::TestWithParam<doubleCase> {};
+class TextToDoublePrefix : public ::testing::TestWithParam<numtext::partialNumberText> {};
 
 TEST_P(TextToDoublePrefix, TakesTheLongestLeadingNumber) {
     const std::string& text = GetParam().text;
     EXPECT_SAME_DOUBLE(textToDouble(text.c_str()), GetParam().value, text);
     EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + text.size()), GetParam().value, text)
         << " (bounded)";
+    EXPECT_SAME_DOUBLE(reference(text), GetParam().value, text) << " (the table itself is wrong)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, TextToDoublePrefix,
+                         ::testing::ValuesIn(numtext::partialNumberTexts()),
+                         testing_support::caseName());
 
 // The bounded entry reads nothing at or past its end, whatever follows there: eight-digit
 // steps included.
@@ -104,47 +103,6 @@ TEST(TextToDouble, BoundedTextEndsAtItsEnd) {
                            row.text.substr(0, row.length));
     }
 }
-
-// Tables of cases stay one row a line, as written: the formatter would pack several
-// rows on a line or spread one row over many.
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, TextToDoublePrefix,
-    ::testing::Values(
-        doubleCase{"Empty", "", 0.0},
-        doubleCase{"Letters", "abc", 0.0},
-        doubleCase{"SignAlone", "-", -0.0},
-        doubleCase{"PlusAlone", "+", 0.0},
-        doubleCase{"ExponentWithoutMantissa", "e5", 0.0},
-        doubleCase{"PointThenExponent", ".e5", 0.0},
-        doubleCase{"SignPointThenExponent", "-.e1", -0.0},
-        doubleCase{"TwoSigns", "+-1", 0.0},
-        doubleCase{"TwoMinusSigns", "--5", -0.0},
-        doubleCase{"BlankAfterSign", "- 5", -0.0},
-        doubleCase{"ExponentWithoutDigits", "12e", 12.0},
-        doubleCase{"ExponentSignWithoutDigits", "12e+", 12.0},
-        doubleCase{"ExponentMinusWithoutDigits", "12e-", 12.0},
-        doubleCase{"ExponentThenLetter", "12ex", 12.0},
-        doubleCase{"ExponentThenBlank", "1e 5", 1.0},
-        doubleCase{"ExponentTwoSigns", "1e+-5", 1.0},
-        doubleCase{"MantissaAndExponentEndAtLetter", "-1.5e3x", -1500.0},
-        doubleCase{"SecondPointEnds", "1.2.3", 1.2},
-        doubleCase{"PointInExponentEnds", "1.5e3.2", 1500.0},
-        doubleCase{"LetterAfterExponent", "1e5x", 100000.0},
-        doubleCase{"Hexadecimal", "0x1A", 0.0},
-        doubleCase{"HexadecimalFloat", "0x1p3", 0.0},
-        doubleCase{"CommaAsDecimalMark", "1,5", 1.0},
-        doubleCase{"DigitSeparator", "1_000", 1.0},
-        doubleCase{"InfinitySpelled", "inf", 0.0},
-        doubleCase{"NegativeInfinitySpelled", "-infinity", -0.0},
-        doubleCase{"NotANumberSpelled", "nan", 0.0},
-        doubleCase{"SecondWord", "5 6", 5.0},
-        doubleCase{"LeadingAndTrailingZeros", "0001.5000", 1.5},
-        // Bytes above 127 are not whitespace, so nothing is skipped before the digit.
-        doubleCase{"HighByteIsNotWhitespace", "\xa0" "5", 0.0},
-        doubleCase{"HighByteEndsTheNumber", "7\xb5", 7.0}),
-    testing_support::caseName());
-// clang-format on
 
 // ---------------------------------------------------------------------------
 // Texts far outside the range of a double, and exponents of many digits

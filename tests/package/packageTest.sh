@@ -1,49 +1,53 @@
 #!/usr/bin/env bash
-# Makes the Debian package of a built tree, unpacks it into a scratch root and checks what
-# a user gets: the six stripped programs, their compressed pages, the copyright file and
-# the changelog, and a program that runs from there.
-# Usage: packageTest.sh <cpack> <build folder> <scratch folder> <static|shared>
-# (static: the programs are fully static, so the package depends on no other package)
+# What the Debian package takes from a build, checked without building the package (that,
+# as root, is .ci/package.sh's): `cmake --install` of the build into a scratch root installs
+# exactly the six programs, their compressed manual pages, each titled with its file's name,
+# and the documents; a program runs from there. The Debian files agree with the tree: the
+# package's version is the project's with a Debian revision, and the copyright file's licence
+# text is LICENSE's.
+# usage: packageTest.sh <cmake> <build folder> <source folder> <scratch folder> <version>
 set -euo pipefail
-cpack=$1 build=$2 scratch=$3 linking=$4
+cmake=$1 build=$2 source=$3 scratch=$4 version=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
-  || { cat "$scratch/cpack.log"; fail "cpack did not make the package"; }
-debs=("$scratch"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, found: ${debs[*]}"
-deb=${debs[0]}
-
-depends=$(dpkg-deb -f "$deb" Depends)
-if [ "$linking" = static ]; then
-  [ -z "$depends" ] || fail "fully static programs, yet the package depends on '$depends'"
-else
-  [[ $depends == *libc6* ]] || fail "Depends does not come from the binaries: '$depends'"
-fi
-
 root=$scratch/root
-dpkg-deb -x "$deb" "$root"
-doc=$root/usr/share/doc/consoleprograms
-for program in textitems itemlife xortable numecho numconv yesno; do
-  [ -x "$root/usr/bin/$program" ] || fail "$program is not in usr/bin"
-  if readelf -S "$root/usr/bin/$program" | grep -q '\.symtab'; then
-    fail "$program is not stripped"
-  fi
-  page=$root/usr/share/man/man1/$program.1.gz
-  gzip -t "$page" 2>/dev/null || fail "no compressed page for $program"
-  zcat "$page" | grep -q "^\\.TH ${program^^} 1 " || fail "$program's page has no title line"
-done
-grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
-  "$doc/copyright" || fail "copyright file is not in the machine-readable form"
-version=$(dpkg-deb -f "$deb" Version)
-zcat "$doc/changelog.gz" | head -n 1 | grep -qF "consoleprograms ($version) " \
-  || fail "changelog.gz does not open with an entry for version $version"
+DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log"; fail "cmake --install failed"; }
 
-# The unpacked program runs and answers as the installed one would.
+programs=(itemlife numconv numecho textitems xortable yesno)
+expected=$(for p in "${programs[@]}"; do
+             echo "usr/bin/$p"
+             echo "usr/share/man/man1/$p.1.gz"
+           done
+           printf 'usr/share/doc/consoleprograms/%s\n' CHANGELOG.md LICENSE README.md)
+actual=$(cd "$root" && find . ! -type d | sed 's|^\./||')
+diff <(sort <<<"$expected") <(sort <<<"$actual") >"$scratch/files.diff" ||
+  { cat "$scratch/files.diff"; fail "the installed files (>) differ from the expected ones (<)"; }
+for p in "${programs[@]}"; do
+  [ -x "$root/usr/bin/$p" ] || fail "usr/bin/$p is not executable"
+  page=$root/usr/share/man/man1/$p.1.gz
+  gzip -t "$page" || fail "$p.1.gz is not a whole gzip file"
+  zcat "$page" | grep -q "^\\.TH ${p^^} 1 " || fail "$p.1.gz is not titled ${p^^}(1)"
+done
+
+# The installed program runs and answers as the built one does.
 status=0
 output=$(printf 'y\n' | "$root/usr/bin/yesno") || status=$?
-[ "$output" = "Type Y for yes, N for no: " ] || fail "unpacked yesno wrote '$output'"
-[ "$status" -eq 1 ] || fail "unpacked yesno answered a yes with status $status"
-echo "package $(basename "$deb") unpacked and run"
+[ "$output" = "Type Y for yes, N for no: " ] || fail "installed yesno wrote '$output'"
+[ "$status" -eq 1 ] || fail "installed yesno answered a yes with status $status"
+
+# debian/changelog's latest entry: the project's version and a Debian revision.
+entry=$(head -n 1 "$source/debian/changelog")
+[[ $entry =~ ^consoleprograms\ \(([^\)]+)\) ]] || fail "debian/changelog opens with '$entry'"
+packageVersion=${BASH_REMATCH[1]}
+[[ $packageVersion =~ ^${version//./\\.}-[0-9][^-]*$ ]] ||
+  fail "debian/changelog's version $packageVersion is not $version with a Debian revision"
+# The stand-alone Expat paragraph of debian/copyright, unindented, is LICENSE from its text.
+licence=$(awk '/^License: Expat$/ { ++seen; next } seen == 2 && /^ / { print }
+               seen == 2 && !/^ / { exit }' "$source/debian/copyright" |
+          sed -e 's/^ //' -e 's/^\.$//')
+diff <(sed -n '/^Permission/,$p' "$source/LICENSE") <(cat <<<"$licence") >"$scratch/licence.diff" ||
+  { cat "$scratch/licence.diff"; fail "debian/copyright's licence text (>) is not LICENSE's (<)"; }
+echo "installed from $build: ${#programs[@]} programs, their pages and the documents"

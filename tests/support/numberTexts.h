@@ -4,8 +4,10 @@
 // Texts of whole numbers on which numecho's number read and numconv's word conversion
 // must agree: each is a complete number for the read (nothing of it is left in the
 // input) and a word without whitespace for numconv. One table feeds the conversion's
-// unit tests and both programs' end-to-end tests.
+// unit tests and both programs' end-to-end tests. A second table holds texts that are
+// only partly a number, with what each reader makes of them.
 
+#include <cstddef>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -81,6 +83,65 @@ inline std::vector<numberText> sharedNumberTexts() {
         {"DigitsCancelExponent", std::string("1") + repeated('0', 5000) + "e-5000", 1.0, "1"},
         {"LongerThan255", std::string("0.") + repeated('3', 300), 1.0 / 3.0, "0.333333"},
         {"TenThousandDigits", std::string("2.") + repeated('5', 10000), 2.5555555555555554, "2.555556"},
+    };
+    // clang-format on
+}
+
+// Texts that are only partly, or not at all, a number: what numconv's conversion makes of
+// each, and what numecho's read does with it (it fails where no number stands, or where
+// an exponent has no digit, keeping consumed what it took).
+struct partialNumberText {
+    std::string name;
+    std::string text;
+    double value;       // textToDouble's: the longest leading number's value, or zero
+    bool read;          // readDouble reads that value; otherwise it fails
+    std::size_t taken;  // the bytes of the text readDouble takes, whether it reads or fails
+};
+
+inline void PrintTo(const partialNumberText& row, std::ostream* os) {
+    *os << row.name << ": text " << testing_support::shown(row.text);
+}
+
+inline std::vector<partialNumberText> partialNumberTexts() {
+    // clang-format off
+    return {
+        {"Empty", "", 0.0, false, 0},
+        {"Letters", "abc", 0.0, false, 0},
+        {"SignAlone", "-", -0.0, false, 1},
+        {"PlusAlone", "+", 0.0, false, 1},
+        {"ExponentWithoutMantissa", "e5", 0.0, false, 0},
+        {"PointThenExponent", ".e5", 0.0, false, 1},
+        {"SignPointThenExponent", "-.e1", -0.0, false, 2},
+        {"TwoSigns", "+-1", 0.0, false, 1},
+        {"TwoMinusSigns", "--5", -0.0, false, 1},
+        {"BlankAfterSign", "- 5", -0.0, false, 1},
+        {"ExponentWithoutDigits", "12e", 12.0, false, 3},
+        {"ExponentSignWithoutDigits", "12e+", 12.0, false, 4},
+        {"ExponentMinusWithoutDigits", "12e-", 12.0, false, 4},
+        {"ExponentThenLetter", "12ex", 12.0, false, 3},
+        {"ExponentThenBlank", "1e 5", 1.0, false, 2},
+        {"ExponentTwoSigns", "1e+-5", 1.0, false, 3},
+        {"PointAndExponentWithoutDigits", "5.E", 5.0, false, 3},
+        {"MantissaAndExponentEndAtLetter", "-1.5e3x", -1500.0, true, 6},
+        {"SecondPointEnds", "1.2.3", 1.2, true, 3},
+        {"PointInExponentEnds", "1.5e3.2", 1500.0, true, 5},
+        {"LetterAfterExponent", "1e5x", 100000.0, true, 3},
+        {"PointAloneThenLetter", "-.x", -0.0, true, 2},
+        {"Hexadecimal", "0x1A", 0.0, true, 1},
+        {"HexadecimalFloat", "0x1p3", 0.0, true, 1},
+        {"CommaAsDecimalMark", "1,5", 1.0, true, 1},
+        {"DigitSeparator", "1_000", 1.0, true, 1},
+        {"InfinitySpelled", "inf", 0.0, false, 0},
+        {"NegativeInfinitySpelled", "-infinity", -0.0, false, 1},
+        {"NotANumberSpelled", "nan", 0.0, false, 0},
+        {"SecondWord", "5 6", 5.0, true, 1},
+        {"LeadingAndTrailingZeros", "0001.5000", 1.5, true, 9},
+        // Bytes above 127 are not whitespace, so nothing is skipped before the digit.
+        {"HighByteIsNotWhitespace", "\xa0" "5", 0.0, false, 0},
+        {"HighByteEndsTheNumber", "7\xb5", 7.0, true, 1},
+        // A long mantissa whose exponent has no digit: the whole mantissa is taken.
+        {"LongMantissaThenBareExponent", repeated('3', 900) + "e+", std::numeric_limits<double>::infinity(), false, 902},
+        {"LongFractionThenLetter", std::string("0.") + repeated('1', 900) + "x", 0.11111111111111111, true, 902},
     };
     // clang-format on
 }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -97,6 +99,16 @@ programLauncher configuredLauncher() {
         l.prefix = splitWords(checker);
         l.failureStatus = CONSOLE_TEST_MEMCHECK_STATUS;
     }
+    for (const std::string& word : splitWords(environmentOr("CONSOLE_TEST_PROGRAM_NAMES", ""))) {
+        const std::size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == word.size()) {
+            // A setting that cannot be read would test other programs than those meant.
+            (void)std::fprintf(stderr, "CONSOLE_TEST_PROGRAM_NAMES: '%s' is not OWN=INSTALLED\n",
+                               word.c_str());
+            std::exit(2);
+        }
+        l.installedNames.emplace_back(word.substr(0, equals), word.substr(equals + 1));
+    }
     return l;
 }
 
@@ -146,9 +158,44 @@ const programLauncher& launcher() {
 }
 
 std::vector<std::string> programCommand(const std::string& name) {
-    std::vector<std::string> command = launcher().prefix;
-    command.push_back(launcher().directory + "/" + name + launcher().suffix);
+    const programLauncher& l = launcher();
+    std::string file = name;
+    for (const auto& [own, installed] : l.installedNames) {
+        if (own == name) {
+            file = installed;
+        }
+    }
+    std::vector<std::string> command = l.prefix;
+    command.push_back(l.directory + "/" + file + l.suffix);
     return command;
+}
+
+std::string withInstalledNames(const std::string& commandLine,
+                               const std::vector<std::pair<std::string, std::string>>& names) {
+    // A byte that can continue a program's name or a path, so that a match next to it is
+    // part of a longer name or names a file in a folder (the build's, which keeps the plain
+    // names).
+    auto inName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' ||
+               c == '.' || c == '/';
+    };
+    std::string line = commandLine;
+    for (const auto& [own, installed] : names) {
+        for (std::size_t at = line.find(own); at != std::string::npos; at = line.find(own, at)) {
+            const std::size_t end = at + own.size();
+            if ((at == 0 || !inName(line[at - 1])) && (end == line.size() || !inName(line[end]))) {
+                line.replace(at, own.size(), installed);
+                at += installed.size();
+            } else {
+                at = end;
+            }
+        }
+    }
+    return line;
+}
+
+std::string withInstalledNames(const std::string& commandLine) {
+    return withInstalledNames(commandLine, launcher().installedNames);
 }
 
 bool programsAreNative() {

@@ -31,6 +31,8 @@ struct programLauncher {
     std::vector<std::string> prefix;  // put in front of the program's path
     std::string suffix;               // added to the program's name, e.g. ".exe"
     int failureStatus = -1;           // the prefix's own status for errors it found, or -1
+    // Programs installed under another name than their own, as pairs (own, installed).
+    std::vector<std::pair<std::string, std::string>> installedNames;
 };
 
 // The settings in force: the configured ones, with the environment's overrides
@@ -39,10 +41,19 @@ struct programLauncher {
 //   CONSOLE_TEST_MEMCHECK     a memory checker's command as the prefix (words separated
 //                             by spaces), whose status for errors found is the
 //                             configured one; inputs of many megabytes are then left out
+//   CONSOLE_TEST_PROGRAM_NAMES  the programs installed under other names, as words
+//                             OWN=INSTALLED separated by spaces (numconv=console-numconv)
 const programLauncher& launcher();
 
-// The command that starts the program `name`: the prefix, then the program's path.
+// The command that starts the program `name`: the prefix, then the program's path (under
+// its installed name).
 std::vector<std::string> programCommand(const std::string& name);
+
+// A shell command line with each program it names as a word (not inside a longer name)
+// named as installed: `names` pairs (own, installed); the second form takes the launcher's.
+std::string withInstalledNames(const std::string& commandLine,
+                               const std::vector<std::pair<std::string, std::string>>& names);
+std::string withInstalledNames(const std::string& commandLine);
 
 // True when the programs are built for this machine and started directly, so that a
 // pseudo-terminal, a preloaded library or an address-space limit reaches them.

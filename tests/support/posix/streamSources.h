@@ -1,8 +1,9 @@
-#ifndef TESTS_CONSOLE_STREAMSOURCES_H
-#define TESTS_CONSOLE_STREAMSOURCES_H
+#ifndef TESTS_SUPPORT_POSIX_STREAMSOURCES_H
+#define TESTS_SUPPORT_POSIX_STREAMSOURCES_H
 
-// Descriptors for an input stream to read in the console tests: a pipe that holds given
-// bytes, and a socket that delivers given pieces one read at a time.
+// Descriptors for an input stream to read in the tests: a pipe that holds given
+// bytes, and a socket that delivers given pieces one read at a time. Used by the console
+// tests and by the tests of the number read.
 
 #include <gtest/gtest.h>
 

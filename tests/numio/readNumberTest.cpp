@@ -1,0 +1,189 @@
+// readDouble on the texts textToDouble is held to, read from a real stream fed in every
+// way a number can be split: whole, in reads of every size, cut across two lines by a
+// zero byte at every place, and in line parts when no memory is left for a longer line.
+// Each read must give textToDouble's value or fail by numecho's rule, and leave exactly
+// the rest of the text in the input.
+
+#include <gtest/gtest.h>
+
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "numio/readNumber.h"
+#include "numio/textNumber.h"
+#include "support/cases.h"
+#include "support/numberTexts.h"
+#include "support/posix/streamSources.h"
+
+namespace {
+
+// What readDouble must do with a text.
+struct readCase {
+    std::string name;
+    std::string text;
+    double value;       // when read
+    bool read;          // or the read fails
+    std::size_t taken;  // bytes of the text consumed either way
+};
+
+void PrintTo(const readCase& row, std::ostream* os) {
+    *os << row.name << ": text " << testing_support::shown(row.text);
+}
+
+std::vector<readCase> readCases() {
+    std::vector<readCase> rows;
+    for (const numtext::numberText& row : numtext::sharedNumberTexts()) {
+        rows.push_back({row.name, row.text, row.value, true, row.text.size()});
+    }
+    for (const numtext::partialNumberText& row : numtext::partialNumberTexts()) {
+        rows.push_back({row.name, row.text, row.value, row.read, row.taken});
+    }
+    return rows;
+}
+
+void* noMoreMemory(void*, std::size_t) { return nullptr; }
+
+constexpr double untouched = -12345.0;
+
+// Reads one number from the stream and checks the result, the value, the stream's state
+// and the bytes left on the line against the row.
+void expectRead(const readCase& row, int fd, const std::string& how,
+                reallocator grow = std::realloc) {
+    inputStream in(fd, nullptr, false, grow);
+    double value = untouched;
+    const bool read = readDouble(in, value);
+    const std::string where = row.name + ", " + how;
+    ASSERT_EQ(read, row.read) << where;
+    const double expected = row.read ? row.value : untouched;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+        << where << ": got " << value << ", expected " << expected;
+    EXPECT_EQ(in.failed(), !row.read) << where;
+    std::string rest;
+    for (int c = in.peek(); c != inputStream::endOfInput && c != '\n'; c = in.peek()) {
+        rest += static_cast<char>(in.get());
+    }
+    EXPECT_TRUE(testing_support::sameBytes(rest, row.text.substr(row.taken))) << where;
+    // The value was the line's: nothing else stands on it. A text of whitespace alone
+    // leaves nothing but the end of input.
+    const bool onlyWhitespace =
+        row.text.find_first_not_of(" \t\v\f\r") == std::string::npos;
+    EXPECT_EQ(in.get(), onlyWhitespace ? inputStream::endOfInput : '\n') << where;
+}
+
+// The places to split a text at: every one in a short text; in a long one those near its
+// ends and near the digit counts where the scan changes its ways.
+std::vector<std::size_t> splitPlaces(std::size_t length) {
+    std::vector<std::size_t> places;
+    for (std::size_t at = 0; at <= length; ++at) {
+        const bool nearAnEnd = at <= 40 || length - at <= 40;
+        const bool nearAStep = (at >= 250 && at <= 260) || (at >= 795 && at <= 805);
+        if (length <= 100 || nearAnEnd || nearAStep || at % 997 == 0) {
+            places.push_back(at);
+        }
+    }
+    return places;
+}
+
+class ReadDouble : public ::testing::TestWithParam<readCase> {};
+
+TEST_P(ReadDouble, WholeLine) {
+    const readCase& row = GetParam();
+    expectRead(row, pipeInput(row.text + "\n").readFd(), "in one read");
+    // Blank lines and blanks before it are passed over first.
+    readCase after = row;
+    after.text = " \t" + row.text;
+    after.taken += 2;
+    expectRead(after, pipeInput("\n\n" + after.text + "\n").readFd(), "after blank lines");
+    // The same text's conversion agrees where the read reads.
+    if (row.read) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(textToDouble(row.text.c_str())),
+                  std::bit_cast<std::uint64_t>(row.value))
+            << row.name << ": the table disagrees with textToDouble";
+    }
+}
+
+TEST_P(ReadDouble, InReadsOfEverySize) {
+    const readCase& row = GetParam();
+    const std::string line = row.text + "\n";
+    for (std::size_t size : splitPlaces(line.size())) {
+        if (size == 0) {
+            continue;
+        }
+        std::vector<std::string> pieces;
+        for (std::size_t at = 0; at < line.size(); at += size) {
+            pieces.push_back(line.substr(at, size));
+        }
+        expectRead(row, pieceInput(pieces).readFd(),
+                   "in reads of " + std::to_string(size) + " bytes");
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// A zero byte cuts the rest of its line away: the number goes on in the next line.
+TEST_P(ReadDouble, CutAcrossTwoLinesAnywhere) {
+    const readCase& row = GetParam();
+    for (std::size_t at : splitPlaces(row.text.size())) {
+        const std::string bytes =
+            row.text.substr(0, at) + std::string(1, '\0') + "cut away\n" + row.text.substr(at) + "\n";
+        expectRead(row, pipeInput(bytes).readFd(), "cut at byte " + std::to_string(at));
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// Without memory for a longer line the line comes in parts of the stream's own buffer,
+// and a long number lies in several of them.
+TEST_P(ReadDouble, InLinePartsWithoutMemory) {
+    const readCase& row = GetParam();
+    expectRead(row, pipeInput(row.text + "\n").readFd(), "with no memory to grow the line",
+               noMoreMemory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadDouble, ::testing::ValuesIn(readCases()),
+                         testing_support::caseName());
+
+// A number ended by the end of input is read; the next read fails without waiting.
+TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
+    for (const std::string& bytes : {std::string("2.5"), std::string("1\0x", 3), std::string("."),
+                                      std::string("17e3")}) {
+        pipeInput input(bytes);
+        inputStream in(input.readFd(), nullptr, false);
+        double value = untouched;
+        EXPECT_TRUE(readDouble(in, value)) << testing_support::shown(bytes);
+        EXPECT_EQ(value, textToDouble(bytes.c_str())) << testing_support::shown(bytes);
+        EXPECT_FALSE(readDouble(in, value)) << testing_support::shown(bytes);
+        EXPECT_TRUE(in.atEnd());
+    }
+}
+
+// After a failed read every later one fails and stores nothing, though a number follows.
+TEST(ReadDoubleStream, FailedStateIsKept) {
+    pipeInput input("1e+\n5\n");
+    inputStream in(input.readFd(), nullptr, false);
+    double value = untouched;
+    EXPECT_FALSE(readDouble(in, value));
+    EXPECT_FALSE(readDouble(in, value));
+    EXPECT_EQ(value, untouched);
+}
+
+// Several numbers on a line are read one after the other, whatever stands between them.
+TEST(ReadDoubleStream, NumbersOneAfterAnother) {
+    pipeInput input("3.5 7\t-2e-3\n\n  .25\n");
+    inputStream in(input.readFd(), nullptr, false);
+    std::vector<double> values;
+    for (double value = 0; readDouble(in, value);) {
+        values.push_back(value);
+    }
+    EXPECT_EQ(values, (std::vector<double>{3.5, 7.0, -0.002, 0.25}));
+}
+
+}  // namespace
