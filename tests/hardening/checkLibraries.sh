@@ -25,14 +25,17 @@ for binary in "$@"; do
       *) problems+=("needs $library beyond the C library") ;;
     esac
   done < <(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
-  # Every symbol the file names, defined or wanted, without its version. A fully static
-  # program carries the C library's own copy of the unwinder (its backtrace and thread
-  # cancellation use it), so there the C++ runtime's part alone counts.
+  # Every symbol the file names, defined or wanted, without its version; a machine's own
+  # note in brackets before the name (POWER's "[<localentry>: 8]") is dropped first, so
+  # that the name is the eighth field everywhere. A fully static program carries the C
+  # library's own copy of the unwinder (its backtrace and thread cancellation use it), so
+  # there the C++ runtime's part alone counts.
   support='__cxa_throw|__cxa_begin_catch|__cxa_rethrow|__gxx_personality_v0'
   grep -q '(NEEDED)' <<<"$dynamic" && support="$support|_Unwind_[A-Za-z_]+"
   while read -r symbol; do
     problems+=("exception support linked in: $symbol")
-  done < <(readelf -sW "$binary" | awk 'NF >= 8 { sub(/@.*/, "", $8); print $8 }' | sort -u |
+  done < <(readelf -sW "$binary" |
+           awk '{ gsub(/ \[[^]]*\]/, "") } NF >= 8 { sub(/@.*/, "", $8); print $8 }' | sort -u |
            grep -E "^($support)\$" || true)
   report "$binary" "${problems[@]}"
 done
