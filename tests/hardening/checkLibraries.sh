@@ -21,7 +21,7 @@ for binary in "$@"; do
   problems=()
   while read -r library; do
     case $library in
-      "" | libc.so.* | ld-linux*.so.* | ld64.so.*) ;;
+      "" | libc.so.* | ld-linux*.so.* | ld64.so.* | ld.so.*) ;;  # the loader: its name by machine
       *) problems+=("needs $library beyond the C library") ;;
     esac
   done < <(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
