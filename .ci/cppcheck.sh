@@ -26,8 +26,8 @@ for f in "${folders[@]}"; do
 done
 for f in "${allFolders[@]}"; do
   if ! printf '%s\n' "${folders[@]}" | grep -qxF -- "$f"; then
-    # A folder's headers, reached directly or through the build's include root.
-    options+=(--suppress="*:$f/*" --suppress="*:$PWD/$f/*" --suppress="*:*/include/$f/$f/*")
+    # A folder's headers, named by a relative or an absolute path.
+    options+=(--suppress="*:$f/*" --suppress="*:$PWD/$f/*")
   fi
 done
 

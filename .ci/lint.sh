@@ -53,9 +53,8 @@ echo "== clang-tidy"
 withoutCounts() {
   grep -vE '[0-9]+ warnings?( and [0-9]+ errors?)? generated\.' || true
 }
-# A folder's headers are reached as the folder itself or through the build's include root
-# (build/<name>/include/<folder>/<folder>/).
-headers="^$PWD/(build/[^/]+/include/[^/]+/)?($alternatives)/"
+# A folder's headers lie in the folder itself (<folder>/include/<folder>/).
+headers="^$PWD/($alternatives)/"
 if grep -qE "\"file\": \"$PWD/($alternatives)/.*\\.cpp\"" "$build/compile_commands.json"; then
   run-clang-tidy -p "$build" -quiet -j "$(nproc)" -header-filter="$headers" \
     "^$PWD/($alternatives)/.*\\.cpp\$" 2>&1 | withoutCounts || status=1

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "numio/readNumber.h"
+#include "numberStreams/numberStreams.h"
 #include "numio/textNumber.h"
 
 #ifdef HAVE_FAST_FLOAT
@@ -106,12 +106,6 @@ void textToDoubleBench(benchmark::State& state) {
     });
 }
 
-// The zero-terminated form numconv calls: the same scan, byte by byte, as the text's end
-// is not known.
-void textToDoubleTerminatedBench(benchmark::State& state) {
-    convertAll(state, [](const std::string& text) { return textToDouble(text.c_str()); });
-}
-
 void strtodBench(benchmark::State& state) {
     convertAll(state, [](const std::string& text) { return std::strtod(text.c_str(), nullptr); });
 }
@@ -195,10 +189,6 @@ void doubleConversionBench(benchmark::State& state) {
 
 // Argument: 0 round-trip texts, 1 typed texts, 2 long texts.
 BENCHMARK(textToDoubleBench)->Name("textToDouble")->ArgName("kind")->DenseRange(0, 2);
-BENCHMARK(textToDoubleTerminatedBench)
-    ->Name("textToDouble(zero-terminated)")
-    ->ArgName("kind")
-    ->DenseRange(0, 2);
 BENCHMARK(streamReadBench)->Name("numecho stream read")->ArgName("kind")->DenseRange(0, 2);
 BENCHMARK(streamReadOneLineBench)
     ->Name("numecho stream read(one line)")

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "console/system.h"
 
 namespace {

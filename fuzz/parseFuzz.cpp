@@ -1,7 +1,7 @@
-// Fuzzes textToDouble (both entries) and textToLong on arbitrary texts against independent
-// references: the number at the start of the text is rebuilt here by its grammar and handed to
-// glibc's strtod (correctly rounded), and the integer's value modulo 2^32 is worked out
-// from its last digits in groups.
+// Fuzzes textToDouble and textToLong on arbitrary texts against independent references: the
+// number at the start of the text is rebuilt here by its grammar and handed to glibc's strtod
+// (correctly rounded), and the integer's value modulo 2^32 is worked out from its last
+// digits in groups.
 
 #include <bit>
 #include <cstddef>
@@ -68,12 +68,16 @@ std::string rebuildNumber(const char* p, bool& negative) {
     return number;
 }
 
-void checkDouble(const std::string& text) {
+// textToDouble over [begin, end), which holds no zero byte, against the reference on a copy
+// of those bytes. What follows end is left in place, so a conversion that reads past its
+// end shows as a mismatch.
+void checkDouble(const char* begin, const char* end) {
+    const std::string text(begin, end);
     bool negative = false;
     std::string number = rebuildNumber(text.c_str(), negative);
     double expected =
         number.empty() ? (negative ? -0.0 : 0.0) : std::strtod(number.c_str(), nullptr);
-    double got = textToDouble(text.c_str());
+    double got = textToDouble(begin, end);
     if (std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(expected)) {
         char detail[128];
         std::snprintf(detail, sizeof detail, "got %.17g, strtod(\"%.40s\") gives %.17g", got,
@@ -112,7 +116,9 @@ std::uint32_t digitsModulo2To32(const char* digits, std::size_t count) {
     return static_cast<std::uint32_t>(sum);
 }
 
-void checkLong(const std::string& text) {
+// textToLong over [begin, end), which holds no zero byte, against the reference on a copy.
+void checkLong(const char* begin, const char* end) {
+    const std::string text(begin, end);
     const char* p = text.c_str();
     while (isSpace(*p)) {
         ++p;
@@ -127,43 +133,40 @@ void checkLong(const std::string& text) {
     }
     const std::uint32_t magnitude = digitsModulo2To32(p, count);
     const std::int32_t expected = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-    const std::int32_t got = textToLong(text.c_str());
+    const std::int32_t got = textToLong(begin, end);
     if (got != expected) {
         mismatch("textToLong", text,
                  "got " + std::to_string(got) + ", expected " + std::to_string(expected));
     }
 }
 
-void expectSameDouble(const char* what, const std::string& text, double bounded,
-                      double terminated) {
-    if (std::bit_cast<std::uint64_t>(bounded) != std::bit_cast<std::uint64_t>(terminated)) {
+// Over the whole input, zero bytes included, textToDouble reads what it reads of the text
+// before the first zero byte: no number goes on past one.
+void checkZeroByteEnds(const char* bytes, std::size_t size, const std::string& text) {
+    const double whole = textToDouble(bytes, bytes + size);
+    const double beforeZero = textToDouble(text.data(), text.data() + text.size());
+    if (std::bit_cast<std::uint64_t>(whole) != std::bit_cast<std::uint64_t>(beforeZero)) {
         char detail[96];
-        std::snprintf(detail, sizeof detail, "bounded %.17g, zero-terminated %.17g", bounded,
-                      terminated);
-        mismatch(what, text, detail);
+        std::snprintf(detail, sizeof detail, "whole input %.17g, before its zero byte %.17g", whole,
+                      beforeZero);
+        mismatch("textToDouble over a zero byte", text, detail);
     }
-}
-
-// The bounded entry, over the whole input, reads what the zero-terminated one reads up to
-// the first zero byte (no number goes on past one); over a cut of the text, what the
-// zero-terminated one reads of the same cut.
-void checkBounded(const char* bytes, std::size_t size, const std::string& text) {
-    expectSameDouble("textToDouble(begin, end)", text, textToDouble(bytes, bytes + size),
-                     textToDouble(text.c_str()));
-    const std::size_t cut = text.size() / 2;
-    expectSameDouble("textToDouble(begin, end) cut in half", text,
-                     textToDouble(text.data(), text.data() + cut),
-                     textToDouble(text.substr(0, cut).c_str()));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // A zero-terminated text: the input up to its first zero byte.
+    // The text: the input up to its first zero byte. Each conversion runs over the whole text
+    // and over its first half, the second half left in place behind the end.
     const char* bytes = reinterpret_cast<const char*>(data);
-    std::string text(bytes, strnlen(bytes, size));
-    checkDouble(text);
-    checkBounded(bytes, size, text);
-    checkLong(text);
+    const std::string text(bytes, strnlen(bytes, size));
+    const char* begin = text.data();
+    const char* half = begin + text.size() / 2;
+    const char* end = begin + text.size();
+    checkDouble(begin, end);
+    checkDouble(begin, half);
+    checkZeroByteEnds(bytes, size, text);
+    checkLong(begin, end);
+    checkLong(begin, half);
     return 0;
 }

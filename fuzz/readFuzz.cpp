@@ -18,7 +18,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "numio/readNumber.h"
+#include "numberStreams/numberStreams.h"
 #include "numio/textNumber.h"
 
 namespace {
@@ -70,7 +70,6 @@ void check(const std::string& text, const std::string& bytes, const char* how, b
         std::abort();
     }
     close(fds[1]);
-    std::string rest;
     {
         inputStream in(fds[0], nullptr, false, noMemory ? noMoreMemory : std::realloc);
         constexpr double untouched = -7.25;
@@ -81,12 +80,14 @@ void check(const std::string& text, const std::string& bytes, const char* how, b
         if (read != expected) {
             mismatch(text, how, read ? "read, expected to fail" : "failed, expected to read");
         }
-        const double wanted = read ? textToDouble(text.c_str()) : untouched;
+        const double wanted =
+            read ? textToDouble(text.data(), text.data() + text.size()) : untouched;
         if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(wanted)) {
             char detail[96];
             std::snprintf(detail, sizeof detail, "value %.17g, textToDouble %.17g", value, wanted);
             mismatch(text, how, detail);
         }
+        std::string rest;
         for (int c = in.peek(); c != inputStream::endOfInput && c != '\n'; c = in.peek()) {
             rest += static_cast<char>(in.get());
         }

@@ -23,7 +23,7 @@
 #include <bit>
 #include <limits>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "numio/exactInteger.h"
 #include "numio/powersOfFive.h"
 

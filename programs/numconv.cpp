@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/readWord.h"
-#include "numio/numio.h"
+#include "numberStreams/numberStreams.h"
 #include "numio/textNumber.h"
 
 namespace {
@@ -46,9 +46,7 @@ int main() {
         return statusNoMemory;
     }
     writeEntry(out, word);
-    // The word is followed by whitespace or a zero byte, either of which ends a number, so
-    // the conversion from its first byte reads the word alone.
-    const std::int32_t integerValue = textToLong(word.text());
+    const std::int32_t integerValue = textToLong(word.begin(), word.end());
     out.write("After converting to long: ");
     writeLong(integerValue);
     out.write("\n");

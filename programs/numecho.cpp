@@ -4,9 +4,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/readInteger.h"
-#include "numio/numio.h"
-#include "numio/readNumber.h"
+#include "numberStreams/numberStreams.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/readInteger.h"
+#include "numberStreams/numberStreams.h"
 
 namespace {
 

@@ -59,7 +59,7 @@ _, parse = medians("parseBench")
 kinds = [("0", "round trip"), ("1", "typed"), ("2", "long")]
 print("| text to double | " + " | ".join(label for _, label in kinds) + " |")
 print("|---|" + "---|" * len(kinds))
-for key in ("textToDouble", "textToDouble(zero-terminated)", "numecho stream read",
+for key in ("textToDouble", "numecho stream read",
             "numecho stream read(one line)", "strtod",
             "from_chars", "fast_float", "double-conversion"):
     if key in parse:

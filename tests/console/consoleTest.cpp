@@ -1,6 +1,5 @@
 // The console streams: words and states of the input stream over pipes and terminals, its
-// long lines and bulk reads, the wrapping integer read, the CR LF rules, and the buffering
-// of the output stream.
+// long lines and bulk reads, the CR LF rules, and the buffering of the output stream.
 
 #include <gtest/gtest.h>
 
@@ -19,9 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "console/console.h"
-#include "console/readInteger.h"
 #include "failingAllocation.h"
 #include "support/cases.h"
 #include "support/posix/streamSources.h"
@@ -84,14 +82,6 @@ std::vector<std::string> spanWordsOf(const std::string& bytes, bool crlf = false
     return found;
 }
 
-TEST(Whitespace, IsExactlyTheSixControlAndBlankBytes) {
-    for (int c = 0; c < 256; ++c) {
-        bool expected = c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32;
-        EXPECT_EQ(isWhitespace(c), expected) << "byte " << c;
-    }
-    EXPECT_FALSE(isWhitespace(inputStream::endOfInput));
-}
-
 struct wordCase {
     const char* name;
     std::string input;
@@ -123,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         wordCase{"ZeroByteOnLastLine", std::string("9 8\0 7", 6), {"9", "8"}},
         wordCase{"OnlyWhitespace", " \n\t\n", {}},
         wordCase{"Empty", "", {}}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST(InputStream, EndOfInputSetsFailedAndAtEnd) {
@@ -443,85 +433,6 @@ TEST(SpanReads, RunsContinueAcrossACutLine) {
 }
 
 // ---------------------------------------------------------------------------
-// readWrappingInteger
-
-struct integerCase {
-    const char* name;
-    std::string input;
-    bool read;            // whether the first read succeeds
-    std::uint32_t value;  // its value, or what stays in the variable when it fails
-    int next;             // the byte the next peek sees, or endOfInput
-};
-
-class WrappingInteger : public ::testing::TestWithParam<integerCase> {};
-
-TEST_P(WrappingInteger, ReadsSignAndDigitsModuloTwoToThe32) {
-    const integerCase& row = GetParam();
-    pipeInput source(row.input);
-    inputStream in(source.readFd(), nullptr, false);
-    std::uint32_t value = 0xdeadbeef;
-    EXPECT_EQ(readWrappingInteger(in, value), row.read);
-    EXPECT_EQ(value, row.read ? row.value : 0xdeadbeefu);
-    EXPECT_EQ(in.failed(), !row.read || row.next == inputStream::endOfInput);
-    EXPECT_EQ(in.peek(), row.next);
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, WrappingInteger,
-    ::testing::Values(
-        integerCase{"Plain", "1234 15", true, 1234u, ' '},
-        integerCase{"PlusSign", "+7\n", true, 7u, '\n'},
-        integerCase{"MinusZero", "-0 ", true, 0u, ' '},
-        integerCase{"Negative", "-1\n", true, 0xffffffffu, '\n'},
-        integerCase{"LowestInt32", "-2147483648\n", true, 0x80000000u, '\n'},
-        integerCase{"WrapsPastTwoToThe32", "4294967297\n", true, 1u, '\n'},
-        integerCase{"ElevenNines", "99999999999\n", true, 1215752191u, '\n'},
-        integerCase{"LeadingZerosAreDecimal", "012\n", true, 12u, '\n'},
-        integerCase{"SignEndsANumber", "5-3\n", true, 5u, '-'},
-        integerCase{"PointEndsANumber", "3.9\n", true, 3u, '.'},
-        integerCase{"EndedByTheEndOfInput", "  \n 42", true, 42u, inputStream::endOfInput},
-        integerCase{"TwoSignsFailWithOneTaken", "--5\n", false, 0u, '-'},
-        integerCase{"SignThenBlank", "- 5\n", false, 0u, ' '},
-        integerCase{"SignAtLineEnd", "+\n9\n", false, 0u, '\n'},
-        integerCase{"SignAtTheEnd", "-", false, 0u, inputStream::endOfInput},
-        integerCase{"Letter", "x1\n", false, 0u, 'x'},
-        integerCase{"Hexadecimal", "0x1F\n", true, 0u, 'x'},
-        integerCase{"Empty", "", false, 0u, inputStream::endOfInput}),
-    testing_support::caseName());
-// clang-format on
-
-TEST(WrappingIntegerStream, FailedStreamStoresNothingButStillSkips) {
-    pipeInput source("abc\n \n 5 6\n");
-    inputStream in(source.readFd(), nullptr, false);
-    std::uint32_t value = 77;
-    EXPECT_FALSE(readWrappingInteger(in, value));
-    EXPECT_EQ(in.peek(), 'a');
-    in.take();
-    in.take();
-    in.take();
-    EXPECT_FALSE(readWrappingInteger(in, value));  // skipped to "5", then failed
-    EXPECT_EQ(value, 77u);
-    EXPECT_EQ(in.peek(), '5');
-}
-
-TEST(WrappingIntegerStream, NumberLongerThanManyReadsWrapsLikeTheModel) {
-    std::string digits(1000003, '0');
-    std::uint64_t model = 0;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        digits[i] = static_cast<char>('0' + (i * 7 + i / 13) % 10);
-        model = (model * 10 + static_cast<unsigned>(digits[i] - '0')) % (1ull << 32);
-    }
-    pipeInput source("-" + digits + " 8\n");
-    inputStream in(source.readFd(), nullptr, false);
-    std::uint32_t value = 0;
-    ASSERT_TRUE(readWrappingInteger(in, value));
-    EXPECT_EQ(value, static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(model)));
-    ASSERT_TRUE(readWrappingInteger(in, value));
-    EXPECT_EQ(value, 8u);
-}
-
-// ---------------------------------------------------------------------------
 // The end mark of the CR LF rules belongs to the byte stream: the input ends at the
 // first byte 26 wherever it stands, a zero byte before it included, and nothing after
 // it is taken.
@@ -552,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
         endMarkCase{"InsideALongLine", patterned(200000, 5) + "\x1a" + "tail\n", {patterned(200000, 5)}},
         endMarkCase{"AfterZeroInALongLine", patterned(100000, 6) + std::string("\0", 1) + patterned(100000, 7) + "\x1a\nq\n",
                     {patterned(100000, 6)}}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST(EndMarkStream, NoWaitAndNothingReadAfterTheMark) {
@@ -638,18 +549,8 @@ INSTANTIATE_TEST_SUITE_P(
         piecesCase{"CutThenEndMark", {zero("a", "b"), "c\x1a\nd\n"}, {"a"}, true},
         piecesCase{"CutThenCrLfEndInTheNextRead", {zero("4", "\r"), "\r\n2\r\n"}, {"42"}, true},
         piecesCase{"CutThenOnlyCarriageReturnsBeforeTheEndMark", {zero("H", "x"), "\n", "\r", "\r\x1a", "\r\n"}, {"H"}, true}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
-
-TEST(LineInPiecesStream, NumberCutByAZeroByteGoesOnInTheNextLine) {
-    pieceInput source({zero("1", "") + longRun, " 5\n7\n"});
-    inputStream in(source.readFd(), nullptr, false);
-    std::uint32_t value = 0;
-    ASSERT_TRUE(readWrappingInteger(in, value));
-    EXPECT_EQ(value, 17u);
-    EXPECT_FALSE(readWrappingInteger(in, value));
-    EXPECT_TRUE(in.atEnd());
-}
 
 // ---------------------------------------------------------------------------
 // Whitespace and line ends before a value are passed where they arrive: the line last
@@ -697,7 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
         keptSpanCase{"CutByAZeroByte", {zero("ab", "x\n"), "cd\n"}, "ab", true, true},
         keptSpanCase{"SecondWordOnTheSameLine", {"ab cd\n"}, "ab", false, true},
         keptSpanCase{"SecondWordAfterBlankLines", {"ab\n", "\n\n\n", "  cd\n"}, "ab", false, true}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST(KeptSpanStream, ManyEmptyLinesBeforeAValue) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "console/console.h"
 #include "console/readWord.h"
 #include "failingAllocation.h"
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         wordCase{"CrLfLines", {"a\r\n\r\nb\r\n"}, {"a", "b"}, true},
         wordCase{"CrLfCarriageReturnInsideAWord", {"a\rb\r\n"}, {"ab"}, true},
         wordCase{"CrLfEndMarkInAWord", {"ab\x1a" "cd\r\n"}, {"ab"}, true}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // A word whose line holds it whole lies there: it needs no memory of its own, and a read

@@ -42,7 +42,7 @@ void release(void* address) {
 
 }  // namespace
 
-namespace array_allocations {
+namespace arrayAllocations {
 
 void reset() {
     madeCount = 0;
@@ -55,7 +55,7 @@ std::size_t size(std::size_t i) { return i < madeCount && i < maxTracked ? sizes
 std::size_t live() { return liveCount; }
 void failNext() { failPlanned = true; }
 
-}  // namespace array_allocations
+}  // namespace arrayAllocations
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     if (madeCount < maxTracked) {

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-namespace array_allocations {
+namespace arrayAllocations {
 
 // Forgets every allocation made so far (live blocks stay live but are no longer
 // counted) and stops any planned failure.
@@ -24,6 +24,6 @@ std::size_t live();
 // The next non-throwing array allocation yields a null pointer.
 void failNext();
 
-}  // namespace array_allocations
+}  // namespace arrayAllocations
 
 #endif

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 
 // Read before any test runs: no report has been made yet.
 const std::int16_t codeAtStart = lastError(0);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         lineRow{"LongestNegative", -3, longest.substr(1), "\n\nERROR -3: " + longest.substr(1) + "\n"},
         lineRow{"OneTooLongNegative", -3, longest, ""},
         lineRow{"FarTooLong", 1, std::string(5000, 'm'), ""}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST(ErrorReport, BuiltInMessages) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 // End to end through a probe program: exact bytes on standard output and the status.
 
 struct runRow {
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                "before\nlast=1\nlast=1\nlast=0\n" "returned\n", 0},
         runRow{"QuietTooLongReturns", {"q=1", "x=7=300", "l=1"}, "last=7\nreturned\n", 0},
         runRow{"QuietThenLoud", {"q=1", "r=5", "q=0", "r=6"}, "\n\nERROR 6: Unknown cause\n", 6}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 }  // namespace

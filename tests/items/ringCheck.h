@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace ring_check {
+namespace ringCheck {
 
 // Any node with nextItem() and prevItem(): the ring node itself, or a test's fake
 // node whose links can be set wrong on purpose.
@@ -93,6 +93,6 @@ inline std::string backwardsOrder(const std::string& forward) {
     return backward;
 }
 
-}  // namespace ring_check
+}  // namespace ringCheck
 
 #endif

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace ring_check;
+using namespace ringCheck;
 
 #ifdef ITEM_TEXT_ACCESSOR
 // In this form the node is abstract; the smallest concrete node stands in for it.
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return nullptr;
                 },
                 '0', "acb e"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // A node whose links a test sets by hand, to show that the checker sees broken rings;
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         brokenRing{"PrevLeavesTheSet",
                    [](fakeNode& a, fakeNode&, fakeNode&, fakeNode& outside) { a.prev = &outside; },
                    "node a: prev is a node outside the set"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 }  // namespace

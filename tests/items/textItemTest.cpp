@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace alloc = array_allocations;
+namespace alloc = arrayAllocations;
 
 const char* const textA = "This is item A";
 
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         copyRow{"MaxSmallest", textA, INT16_MIN, nullptr},
         copyRow{"BoundedNull", nullptr, 5, nullptr},
         copyRow{"BoundedEmpty", "", 5, ""}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST_F(TextItem, ManyReplacementsKeepOneLiveCopy) {
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       selfRow{"MiddleOfOwnText", 5, 2, "is"},
                       selfRow{"OwnTextLongerMax", 0, 100, textA},
                       selfRow{"OwnTerminator", 14, std::nullopt, ""}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // With quiet reports a failed copy returns: the old text is gone, the item has none,
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   delete subject;
                                   subject = new textItem("Another item B", 3);
                               }}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 TEST_F(TextItem, NoTextIsNotAFailure) {
@@ -255,8 +255,8 @@ TEST_F(TextItem, DeletingALinkedItemReleasesItsTextAndClosesTheRing) {
     ASSERT_EQ(alloc::live(), 3u);
     delete b;
     EXPECT_EQ(alloc::live(), 2u);
-    ring_check::namedNodes<item> named{{&a, 'a'}, {&c, 'c'}};
-    ring_check::ringWalk walk = ring_check::walkRing(named, static_cast<const item*>(&a));
+    ringCheck::namedNodes<item> named{{&a, 'a'}, {&c, 'c'}};
+    ringCheck::ringWalk walk = ringCheck::walkRing(named, static_cast<const item*>(&a));
     EXPECT_EQ(walk.fault, "");
     EXPECT_EQ(walk.forward, "ac");
     EXPECT_EQ(walk.backward, "ac");

@@ -28,7 +28,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 
 // What a reading of a page found, or the first thing it could not read.
 template <class T>

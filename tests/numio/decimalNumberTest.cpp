@@ -107,8 +107,7 @@ TEST(DecimalNumber, DescribesMantissaTailAndScale) {
             const decimalNumber n = build(r.number, text, step);
             EXPECT_EQ(n.mantissa(), r.mantissa) << r.name << ", spans of " << step;
             EXPECT_EQ(n.significantCount(), r.count) << r.name << ", spans of " << step;
-            EXPECT_EQ(keptTail(n), r.tail)
-                << r.name << ", spans of " << step;
+            EXPECT_EQ(keptTail(n), r.tail) << r.name << ", spans of " << step;
             EXPECT_EQ(n.droppedNonZero(), r.droppedNonZero) << r.name << ", spans of " << step;
             EXPECT_EQ(n.scale(), r.scale) << r.name << ", spans of " << step;
         }

@@ -23,7 +23,7 @@
 
 namespace {
 
-using testing_support::caseName;
+using testingSupport::caseName;
 
 // Formats into a heap buffer of exactly doubleTextMax bytes, so that the
 // sanitizer build catches a write past the promised size.
@@ -135,18 +135,18 @@ const doubleRow doubleRows[] = {
     {"negativeNotANumber", -std::numeric_limits<double>::quiet_NaN(), "nan"},
 };
 
-class knownTexts : public ::testing::TestWithParam<doubleRow> {};
+class FormatDoubleTexts : public ::testing::TestWithParam<doubleRow> {};
 
 // Each row holds for the formatting code and for the reference alike, so the
 // reference is shown right on the known texts before it judges the rest.
-TEST_P(knownTexts, formatDoubleAndReferenceGiveTheText) {
+TEST_P(FormatDoubleTexts, FormatDoubleAndTheReferenceGiveTheText) {
     const doubleRow& row = GetParam();
     doubleFormatter format;
     EXPECT_EQ(format(row.value), row.text);
     EXPECT_EQ(exactReference::format(row.value), row.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(formatDouble, knownTexts, ::testing::ValuesIn(doubleRows), caseName());
+INSTANTIATE_TEST_SUITE_P(Table, FormatDoubleTexts, ::testing::ValuesIn(doubleRows), caseName());
 
 struct longRow {
     const char* name;
@@ -165,18 +165,18 @@ const longRow longRows[] = {
     {"powerOfTen", 1000000000, "1000000000"},
 };
 
-class longTexts : public ::testing::TestWithParam<longRow> {};
+class FormatLongTexts : public ::testing::TestWithParam<longRow> {};
 
-TEST_P(longTexts, formatLongGivesTheText) {
+TEST_P(FormatLongTexts, FormatLongGivesTheText) {
     const longRow& row = GetParam();
     std::unique_ptr<char[]> buffer(new char[longTextMax]);
     const std::size_t length = formatLong(row.value, buffer.get());
     EXPECT_EQ(std::string(buffer.get(), length), row.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(formatLong, longTexts, ::testing::ValuesIn(longRows), caseName());
+INSTANTIATE_TEST_SUITE_P(Table, FormatLongTexts, ::testing::ValuesIn(longRows), caseName());
 
-TEST(exactReference, expandsEveryDigit) {
+TEST(ExactReference, ExpandsEveryDigit) {
     const auto tenth = exactReference::expand(0.1);
     EXPECT_EQ(tenth.digits, "1000000000000000055511151231257827021181583404541015625");
     EXPECT_EQ(tenth.pointPosition, 0);
@@ -192,7 +192,7 @@ TEST(exactReference, expandsEveryDigit) {
     EXPECT_EQ(tiny.pointPosition, -323);
 }
 
-TEST(formatDoubleExactness, randomBitPatterns) {
+TEST(FormatDoubleExactness, RandomBitPatterns) {
     referenceComparison compare;
     std::mt19937_64 random(20240501);
     for (int i = 0; i < 1000000 / randomScale && !compare.tooManyMismatches(); ++i) {
@@ -202,7 +202,7 @@ TEST(formatDoubleExactness, randomBitPatterns) {
 
 // Random significands with binary exponents from just below 1e-4 to just above 1e7,
 // where the fixed form and its own rounding are used.
-TEST(formatDoubleExactness, randomValuesAroundTheFixedForm) {
+TEST(FormatDoubleExactness, RandomValuesAroundTheFixedForm) {
     referenceComparison compare;
     std::mt19937_64 random(77);
     std::uniform_int_distribution<int> binaryExponent(-15, 24);
@@ -217,7 +217,7 @@ TEST(formatDoubleExactness, randomValuesAroundTheFixedForm) {
 
 // The two ends of the fixed form, every power of ten, the ends of the range and
 // the subnormals, each with its nearest neighbours.
-TEST(formatDoubleExactness, boundariesAndPowersOfTen) {
+TEST(FormatDoubleExactness, BoundariesAndPowersOfTen) {
     referenceComparison compare;
     compare.checkAround(9999999.5, 64);
     compare.checkAround(9.9999995e-5, 64);
@@ -239,7 +239,7 @@ TEST(formatDoubleExactness, boundariesAndPowersOfTen) {
 // Values closest to d.dddddd5 x 10^E at every decimal exponent: the nearest
 // double lies within an ulp of the halfway point of the seven-digit rounding, on
 // one side or the other.
-TEST(formatDoubleExactness, nearSevenDigitHalfwayPoints) {
+TEST(FormatDoubleExactness, NearSevenDigitHalfwayPoints) {
     referenceComparison compare;
     std::mt19937_64 random(11);
     std::uniform_int_distribution<int> digits(1000000, 9999999);
@@ -288,7 +288,7 @@ std::vector<double> exactSevenDigitHalfwayCases(std::uint64_t seed, int perExpon
     return values;
 }
 
-TEST(formatDoubleExactness, exactSevenDigitHalfwayCases) {
+TEST(FormatDoubleExactness, ExactSevenDigitHalfwayCases) {
     referenceComparison compare;
     for (const double value : exactSevenDigitHalfwayCases(3, 2000)) {
         // The construction is right: exactly eight significant digits, the last a 5.
@@ -356,7 +356,7 @@ std::vector<double> magnitudesOfEveryKind(int randomCount) {
     return values;
 }
 
-TEST(sevenDigitRounding, exactWayOnEveryValueMatchesTheReference) {
+TEST(SevenDigitRounding, ExactWayOnEveryValueMatchesTheReference) {
     roundingComparison compare;
     std::vector<double> values = magnitudesOfEveryKind(200000 / randomScale);
     for (const double halfway : exactSevenDigitHalfwayCases(17, 200)) {
@@ -373,7 +373,7 @@ TEST(sevenDigitRounding, exactWayOnEveryValueMatchesTheReference) {
 
 // Many more values than the reference has time for: the product's rounding, wherever it
 // decides by itself, is the exact way's.
-TEST(sevenDigitRounding, productAgreesWithTheExactWay) {
+TEST(SevenDigitRounding, ProductAgreesWithTheExactWay) {
     std::mt19937_64 random(1234);
     int differences = 0;
     int values = 0;
@@ -399,7 +399,7 @@ TEST(sevenDigitRounding, productAgreesWithTheExactWay) {
 // Values at a rounding boundary and an ulp to either side. Every exact halfway case must
 // reach the exact way (the product, within two units of its last bit, cannot tell one
 // from its neighbours); the count of values that did is printed.
-TEST(sevenDigitRounding, halfwayCasesTakeTheExactWay) {
+TEST(SevenDigitRounding, HalfwayCasesTakeTheExactWay) {
     roundingComparison compare;
     int halfwayCount = 0;
     int neighbourCount = 0;
@@ -427,7 +427,7 @@ TEST(sevenDigitRounding, halfwayCasesTakeTheExactWay) {
 
 // Exact halfway cases of the six-decimal rounding: odd multiples of 2^-7 over the
 // whole fixed form, each with seven decimals ending in 5.
-TEST(formatDoubleExactness, exactSixDecimalHalfwayCases) {
+TEST(FormatDoubleExactness, ExactSixDecimalHalfwayCases) {
     referenceComparison compare;
     std::mt19937_64 random(9);
     const auto lowest = static_cast<std::uint64_t>(std::ceil(1e-4 * 128));

@@ -18,8 +18,8 @@
 
 namespace {
 
-using numtext::numberText;
-using numtext::repeated;
+using numberTexts::numberText;
+using numberTexts::repeated;
 
 // Doubles compared bit for bit, so that a negative zero is not a zero.
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
@@ -39,6 +39,18 @@ std::string describe(double value) {
 // The exact reference: the double whose neighbouring midpoints enclose the text's value.
 double reference(const std::string& text) { return exactReference::nearestDouble(text); }
 
+// textToDouble over the whole of a text.
+double converted(const std::string& text) {
+    return textToDouble(text.data(), text.data() + text.size());
+}
+
+// textToDouble over a text that a digit follows in memory: nothing past the text's end may
+// change the value ("1e" followed by "7" is still 1).
+double convertedBeforeADigit(const std::string& text) {
+    const std::string bytes = text + "7";
+    return textToDouble(bytes.data(), bytes.data() + text.size());
+}
+
 // ---------------------------------------------------------------------------
 // The texts numecho and numconv agree on
 
@@ -46,39 +58,38 @@ class SharedNumberTexts : public ::testing::TestWithParam<numberText> {};
 
 TEST_P(SharedNumberTexts, ConvertToTheCorrectlyRoundedDouble) {
     const numberText& row = GetParam();
-    EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value, row.text);
-    EXPECT_SAME_DOUBLE(textToDouble(row.text.data(), row.text.data() + row.text.size()), row.value,
-                       row.text)
-        << " (bounded)";
+    EXPECT_SAME_DOUBLE(converted(row.text), row.value, row.text);
+    EXPECT_SAME_DOUBLE(convertedBeforeADigit(row.text), row.value, row.text)
+        << " (followed by a digit)";
     EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text) << " (the table itself is wrong)";
 }
 
 TEST_P(SharedNumberTexts, IgnoreLeadingWhitespaceAndWhatFollows) {
     const numberText& row = GetParam();
     std::string text = std::string(" \t\n\v\f\r") + row.text + "x9";
-    EXPECT_SAME_DOUBLE(textToDouble(text.c_str()), row.value, text);
+    EXPECT_SAME_DOUBLE(converted(text), row.value, text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SharedNumberTexts,
-                         ::testing::ValuesIn(numtext::sharedNumberTexts()),
-                         testing_support::caseName());
+                         ::testing::ValuesIn(numberTexts::sharedNumberTexts()),
+                         testingSupport::caseName());
 
 // ---------------------------------------------------------------------------
 // Texts that are only partly, or not at all, a number
 
-class TextToDoublePrefix : public ::testing::TestWithParam<numtext::partialNumberText> {};
+class TextToDoublePrefix : public ::testing::TestWithParam<numberTexts::partialNumberText> {};
 
 TEST_P(TextToDoublePrefix, TakesTheLongestLeadingNumber) {
     const std::string& text = GetParam().text;
-    EXPECT_SAME_DOUBLE(textToDouble(text.c_str()), GetParam().value, text);
-    EXPECT_SAME_DOUBLE(textToDouble(text.data(), text.data() + text.size()), GetParam().value, text)
-        << " (bounded)";
+    EXPECT_SAME_DOUBLE(converted(text), GetParam().value, text);
+    EXPECT_SAME_DOUBLE(convertedBeforeADigit(text), GetParam().value, text)
+        << " (followed by a digit)";
     EXPECT_SAME_DOUBLE(reference(text), GetParam().value, text) << " (the table itself is wrong)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextToDoublePrefix,
-                         ::testing::ValuesIn(numtext::partialNumberTexts()),
-                         testing_support::caseName());
+                         ::testing::ValuesIn(numberTexts::partialNumberTexts()),
+                         testingSupport::caseName());
 
 // The bounded entry reads nothing at or past its end, whatever follows there: eight-digit
 // steps included.
@@ -132,8 +143,7 @@ TEST(TextToDouble, ExponentsOfAnyLengthAreTakenByValue) {
          std::numeric_limits<double>::infinity()},
     };
     for (const auto& row : rows) {
-        EXPECT_SAME_DOUBLE(textToDouble(row.text.c_str()), row.value,
-                           row.text.substr(0, 40) + "...");
+        EXPECT_SAME_DOUBLE(converted(row.text), row.value, row.text.substr(0, 40) + "...");
         EXPECT_SAME_DOUBLE(reference(row.text), row.value, row.text.substr(0, 40) + "...");
     }
 }
@@ -160,7 +170,7 @@ TEST(TextToDouble, ShortNumbersAreRoundedOnce) {
     };
     // clang-format on
     for (const auto& row : rows) {
-        EXPECT_SAME_DOUBLE(textToDouble(row.text), row.value, row.text);
+        EXPECT_SAME_DOUBLE(converted(row.text), row.value, row.text);
     }
 }
 
@@ -187,13 +197,13 @@ void checkHalfway(const neighbours& n) {
     std::string above = mantissa + repeated('0', 40) + std::string("1") + exponent;
 
     double even = (bits(n.low) & 1) == 0 ? n.low : n.high;
-    EXPECT_SAME_DOUBLE(textToDouble(exact.c_str()), even, exact);
-    EXPECT_SAME_DOUBLE(textToDouble(below.c_str()), n.low, below);
-    EXPECT_SAME_DOUBLE(textToDouble(above.c_str()), n.high, above);
+    EXPECT_SAME_DOUBLE(converted(exact), even, exact);
+    EXPECT_SAME_DOUBLE(converted(below), n.low, below);
+    EXPECT_SAME_DOUBLE(converted(above), n.high, above);
     std::string negated = std::string("-") + exact;
-    EXPECT_SAME_DOUBLE(textToDouble(negated.c_str()), -even, negated);
+    EXPECT_SAME_DOUBLE(converted(negated), -even, negated);
     for (const std::string& text : {exact, below, above}) {
-        EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()), text) << " (reference)";
+        EXPECT_SAME_DOUBLE(reference(text), converted(text), text) << " (reference)";
     }
 }
 
@@ -255,14 +265,11 @@ TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
             below += repeated('9', keptDigitsMax - significant + past) + exponent;
 
             const double even = (bits(n.low) & 1) == 0 ? n.low : n.high;
-            EXPECT_SAME_DOUBLE(textToDouble(onlyZeros.c_str()), even,
-                               onlyZeros.substr(0, 30) + "...");
-            EXPECT_SAME_DOUBLE(textToDouble(thenOne.c_str()), n.high,
-                               thenOne.substr(0, 30) + "...");
-            EXPECT_SAME_DOUBLE(textToDouble(below.c_str()), n.low, below.substr(0, 30) + "...");
+            EXPECT_SAME_DOUBLE(converted(onlyZeros), even, onlyZeros.substr(0, 30) + "...");
+            EXPECT_SAME_DOUBLE(converted(thenOne), n.high, thenOne.substr(0, 30) + "...");
+            EXPECT_SAME_DOUBLE(converted(below), n.low, below.substr(0, 30) + "...");
             for (const std::string& text : {onlyZeros, thenOne, below}) {
-                EXPECT_SAME_DOUBLE(reference(text), textToDouble(text.c_str()),
-                                   text.substr(0, 30) + "...")
+                EXPECT_SAME_DOUBLE(reference(text), converted(text), text.substr(0, 30) + "...")
                     << " (reference)";
             }
         }
@@ -347,7 +354,7 @@ TEST(TextToDouble, AgreesWithTheReferenceOnRandomTexts) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 300000; ++i) {
         std::string text = randomDecimalText(random);
-        double got = textToDouble(text.c_str());
+        double got = converted(text);
         double expected = reference(text);
         if (bits(got) != bits(expected)) {
             EXPECT_SAME_DOUBLE(got, expected, text);
@@ -375,15 +382,15 @@ TEST(TextToDouble, AgreesWithTheReferenceOnWrittenDoubles) {
         }
         char text[64];
         (void)std::snprintf(text, sizeof text, "%.17g", value);
-        double got = textToDouble(text);
+        double got = converted(text);
         if (bits(got) != bits(value)) {
             EXPECT_SAME_DOUBLE(got, value, text) << " (round trip)";
             return;
         }
         for (int precision : {1, 7, 15, 16, 25}) {
             (void)std::snprintf(text, sizeof text, "%.*e", precision, value);
-            if (bits(textToDouble(text)) != bits(reference(text))) {
-                EXPECT_SAME_DOUBLE(textToDouble(text), reference(text), text);
+            if (bits(converted(text)) != bits(reference(text))) {
+                EXPECT_SAME_DOUBLE(converted(text), reference(text), text);
                 return;
             }
         }
@@ -402,8 +409,13 @@ struct longCase {
 class TextToLong : public ::testing::TestWithParam<longCase> {};
 
 TEST_P(TextToLong, TakesTheLeadingDigitsWrappedToThirtyTwoBits) {
-    EXPECT_EQ(textToLong(GetParam().text.c_str()), GetParam().value)
-        << "text \"" << GetParam().text << "\"";
+    const std::string& text = GetParam().text;
+    EXPECT_EQ(textToLong(text.data(), text.data() + text.size()), GetParam().value)
+        << "text \"" << text << "\"";
+    // Nothing past the text's end is read: a digit there changes nothing.
+    const std::string bytes = text + "7";
+    EXPECT_EQ(textToLong(bytes.data(), bytes.data() + text.size()), GetParam().value)
+        << "text \"" << text << "\" followed by a digit";
 }
 
 // clang-format off
@@ -440,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
         longCase{"Hexadecimal", "0x1A", 0},
         longCase{"HighByteIsNotWhitespace", "\xa0" "5", 0},
         longCase{"TenThousandZerosThenDigits", repeated('0', 10000) + "123", 123}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 
 // One program run: its input on a pipe and what it writes and ends with, and what it
 // writes and ends with when its standard input is closed instead.

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 
 TEST(Itemlife, TheTextIs236CharactersWithEightLineEnds) {
     ASSERT_EQ(itemlifeText.size(), 236u);

@@ -24,7 +24,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 
 // What a program promises when memory runs out, beyond its normal result.
 enum class outOfMemory {

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 using namespace std::chrono_literals;
 
 // Input from a pipe; the two words echoed and converted.
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         conversionCase{"ExponentWithoutDigits", "1e\n1.5e3\n", "1e", "1", "1.5e3", "1"},
         conversionCase{"OneLineAnswersBoth", "  3.5   7  \n", "3.5", "3.5", "7", "7"},
         conversionCase{"InputEndsAfterTheFirstWord", "2.5e2\n", "2.5e2", "250", "2.5e2", "2"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // clang-format off
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         conversionCase{"SpelledInfinity", "inf\nnan\n", "inf", "0", "nan", "0"},
         conversionCase{"TwoToThe32PlusOne", "x\n4294967297\n", "x", "0", "4294967297", "1"},
         conversionCase{"OneBelowSmallestWraps", "x\n-2147483649\n", "x", "0", "-2147483649", "2147483647"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // Words are the bytes between whitespace, whatever they are; lines and line ends are
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         conversionCase{"ZeroByteEarlyInALongLine", std::string("1\0", 2) + std::string(70000, 'x') + " 5\n7\n", "17", "17", "17",
                        "17"},
         conversionCase{"Punctuation", "$1.5\n#2\n", "$1.5", "0", "#2", "0"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // The buffer is not cleared between reads: a read that fails leaves the word before it.
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         conversionCase{"WordWithoutLineEnd", "6.5", "6.5", "6.5", "6.5", "6"},
         conversionCase{"FirstWordThenBlankLines", "-8.25e1\n   \n\n", "-8.25e1", "-82.5", "-8.25e1", "-8"},
         conversionCase{"BothWithoutLineEnd", "1.25 -4", "1.25", "1.25", "-4", "-4"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // Text mode, where line ends are CR LF: carriage returns are dropped from input lines
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                      : conversionCase{"LoneCrInsideAWord", "a\rb\r\n3\r\n", "a", "0", "b", "0"},
         crlfLineEnds ? conversionCase{"EndMarkAfterAZeroByte", std::string("4\0\x1a\n5\n", 6), "4", "4", "4", "4"}
                      : conversionCase{"EndMarkAfterAZeroByte", std::string("4\0\x1a\n5\n", 6), "45", "45", "45", "45"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // The end mark in mid-line ends the input although the pipe stays open: the program
@@ -153,10 +153,10 @@ TEST(NumconvTextMode, EndMarkInMidLineEndsTheInputOnAnOpenPipe) {
 }
 
 // Every text the two programs agree on, as the first word.
-class NumconvSharedTexts : public ::testing::TestWithParam<numtext::numberText> {};
+class NumconvSharedTexts : public ::testing::TestWithParam<numberTexts::numberText> {};
 
 TEST_P(NumconvSharedTexts, ConvertToTheSameValueAsTheNumberRead) {
-    const numtext::numberText& row = GetParam();
+    const numberTexts::numberText& row = GetParam();
     runResult r = runProgram("numconv", row.text + "\n-17\n");
     EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r);
     EXPECT_TRUE(
@@ -164,8 +164,8 @@ TEST_P(NumconvSharedTexts, ConvertToTheSameValueAsTheNumberRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumconvSharedTexts,
-                         ::testing::ValuesIn(numtext::sharedNumberTexts()),
-                         testing_support::caseName());
+                         ::testing::ValuesIn(numberTexts::sharedNumberTexts()),
+                         testingSupport::caseName());
 
 // A word has no length limit: it is echoed whole and converted.
 TEST(Numconv, LongWordsAreEchoedWholeAndConverted) {

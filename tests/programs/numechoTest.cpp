@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 using namespace std::chrono_literals;
 
 // Input from a pipe, the two values echoed.
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       echoCase{"PointAloneAndZero", ".\n0\n", "0", "0"},
                       echoCase{"LeadingBlanksAndMinusZero", "  +.5e-2\n-0\n", "0.005", "0"},
                       echoCase{"CrLfLines", "3.5\r\n7\r\n", "3.5", "7"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // The integer read: an optional sign, digits, 32 bits that wrap.
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       echoCase{"LetterFirst", "1\nx1\n", "1", "0"},
                       echoCase{"BlankAfterSign", "1\n- 5\n", "1", "0"},
                       echoCase{"PlusMinus", "1\n+-1\n", "1", "0"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // What ends a number stays in the input for the integer read.
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The cut holds for the whole line when it arrives in several reads.
                       echoCase{"ZeroByteEarlyInALongLine", std::string("1\0", 2) + std::string(70000, 'x') + " 5\n7\n", "17", "0"},
                       echoCase{"HighByteEndsTheNumber", "4\xb5 6\n", "4", "0"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // The end of input fails the read that meets it and every read after it; a number
@@ -119,12 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                       echoCase{"BothWithoutLineEnd", "3.5 7", "3.5", "7"},
                       echoCase{"OnlyTheFirstLine", "6.25\n", "6.25", "0"},
                       echoCase{"SignThenEnd", "-", "0", "0"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // Every text the two programs agree on, read as the floating-point value. The integer
 // after it shows that the whole text was taken and the line end left.
-class NumechoSharedTexts : public ::testing::TestWithParam<numtext::numberText> {};
+class NumechoSharedTexts : public ::testing::TestWithParam<numberTexts::numberText> {};
 
 TEST_P(NumechoSharedTexts, EchoTheCorrectlyRoundedValue) {
     runResult r = runProgram("numecho", GetParam().text + "\n-17\n");
@@ -133,8 +133,8 @@ TEST_P(NumechoSharedTexts, EchoTheCorrectlyRoundedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumechoSharedTexts,
-                         ::testing::ValuesIn(numtext::sharedNumberTexts()),
-                         testing_support::caseName());
+                         ::testing::ValuesIn(numberTexts::sharedNumberTexts()),
+                         testingSupport::caseName());
 
 // A failed first read echoes 0 and leaves the stream failed, so the second echoes 0 as
 // well. What the failed read consumed shows in whether the second read has to wait for
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       failureCase{"ExponentPlusAlone", "1e+", true},
                       failureCase{"ExponentThenLetter", "1ex", false},
                       failureCase{"ExponentSignThenLetter", "1e-x", false}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // A number's text has no length limit: a million digits are read and rounded.

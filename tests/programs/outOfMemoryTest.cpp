@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 
 // Where textitems's own allocations are among those of its run: each item and its text
 // copy in turn (an item's size is whatever the compiler makes it, the same for all
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       textitemsRow{"ThirdCopy", textitemsAllocation::own, 5, textitemsErrorLine, 1},
                       textitemsRow{"AfterThirdCopy", textitemsAllocation::afterThirdCopy, 0, textitemsLines, 0},
                       textitemsRow{"CopyAtAssignment", textitemsAllocation::last, 0, textitemsFirstThree + textitemsErrorLine, 1}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // The error line and status 1 whether or not the line can be written, and whatever the
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       conditionRow{"OutputFull", withOutput(outputKind::devFull), false},
                       conditionRow{"OutputPipeWithoutReader", withOutput(outputKind::closedPipe), false},
                       conditionRow{"OutputClosed", withOutput(outputKind::closed), false}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // itemlife's two objects are its last two allocations, of one size (the derived item adds
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(lineRow{"YesnoLongYes", "yesno", "  " + std::string(100000, 'y') + "\n"},
                       lineRow{"YesnoLongNo", "yesno", "  " + std::string(100000, 'N') + "\n"},
                       lineRow{"XortableLongNumber", "xortable", std::string(300000, '0') + "65537 2\n"}),
-    testing_support::caseName());
+    testingSupport::caseName());
 // clang-format on
 
 // The allocations of a run that ask for at least `size` bytes, by position.

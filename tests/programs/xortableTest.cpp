@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 using namespace std::chrono_literals;
 
 // The reference rows the tables are checked against, pinned to rows written out in full.

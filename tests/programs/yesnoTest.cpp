@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace testingSupport;
 
 struct answerCase {
     const char* name;

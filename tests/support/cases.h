@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testingSupport {
 
 // Names each case of a value-parameterised test after the `name` member of its row.
 struct caseName {
@@ -95,6 +95,6 @@ inline ::testing::AssertionResult sameBytes(const std::string& actual,
            << ", expected " << shown(expected.substr(from, 40));
 }
 
-}  // namespace testing_support
+}  // namespace testingSupport
 
 #endif

@@ -12,7 +12,7 @@
 #define CONSOLE_TEST_CRLF 0
 #endif
 
-namespace testing_support {
+namespace testingSupport {
 
 inline constexpr bool crlfLineEnds = CONSOLE_TEST_CRLF != 0;
 
@@ -31,6 +31,6 @@ inline std::string expectedText(const std::string& text) {
     return out;
 }
 
-}  // namespace testing_support
+}  // namespace testingSupport
 
 #endif

@@ -15,7 +15,7 @@
 
 #include "support/cases.h"
 
-namespace numtext {
+namespace numberTexts {
 
 struct numberText {
     std::string name;
@@ -26,7 +26,7 @@ struct numberText {
 
 // A failing row shows its fields, the text quoted readably.
 inline void PrintTo(const numberText& row, std::ostream* os) {
-    *os << row.name << ": text " << testing_support::shown(row.text) << ", written " << row.written;
+    *os << row.name << ": text " << testingSupport::shown(row.text) << ", written " << row.written;
 }
 
 inline std::string repeated(char c, std::size_t count) { return std::string(count, c); }
@@ -99,7 +99,7 @@ struct partialNumberText {
 };
 
 inline void PrintTo(const partialNumberText& row, std::ostream* os) {
-    *os << row.name << ": text " << testing_support::shown(row.text);
+    *os << row.name << ": text " << testingSupport::shown(row.text);
 }
 
 inline std::vector<partialNumberText> partialNumberTexts() {
@@ -146,6 +146,6 @@ inline std::vector<partialNumberText> partialNumberTexts() {
     // clang-format on
 }
 
-}  // namespace numtext
+}  // namespace numberTexts
 
 #endif

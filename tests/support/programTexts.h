@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testingSupport {
 
 // yesno writes its prompt and nothing else.
 inline const std::string yesnoPrompt = "Type Y for yes, N for no: ";
@@ -112,6 +112,6 @@ inline std::string itemlifeFirst(std::size_t count) {
 
 inline const std::string itemlifeText = itemlifeFirst(itemlifeMessages.size());
 
-}  // namespace testing_support
+}  // namespace testingSupport
 
 #endif

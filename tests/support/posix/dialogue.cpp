@@ -8,7 +8,7 @@
 #include "support/cases.h"
 #include "support/lineEnds.h"
 
-namespace testing_support {
+namespace testingSupport {
 
 namespace {
 
@@ -99,4 +99,4 @@ void runDialogue(const dialogueRun& row) {
         << describeEnd(r) << ", expected status " << row.steps.status;
 }
 
-}  // namespace testing_support
+}  // namespace testingSupport

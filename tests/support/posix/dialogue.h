@@ -11,7 +11,7 @@
 
 #include "support/posix/runner.h"
 
-namespace testing_support {
+namespace testingSupport {
 
 struct dialogueStep {
     enum class kind { send, expect, expectWaiting, endInput };
@@ -54,6 +54,6 @@ void PrintTo(const dialogueRun& row, std::ostream* os);
 // the programs are not native builds.
 void runDialogue(const dialogueRun& row);
 
-}  // namespace testing_support
+}  // namespace testingSupport
 
 #endif

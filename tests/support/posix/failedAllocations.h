@@ -19,7 +19,7 @@
 
 #include "support/posix/runner.h"
 
-namespace testing_support {
+namespace testingSupport {
 
 // Whether the sanitizer's leak check stays on for the run; off for a program that keeps
 // its blocks to the end by design.
@@ -128,6 +128,6 @@ inline allocationReport allocationsOf(const std::string& program, const std::str
     return r.endedNormally() ? counting.report() : allocationReport{};
 }
 
-}  // namespace testing_support
+}  // namespace testingSupport
 
 #endif

@@ -7,7 +7,7 @@
 
 #include "support/posix/runner.h"
 
-namespace testing_support {
+namespace testingSupport {
 
 // Why a row with an address-space limit cannot run here, or nullptr when it can.
 inline const char* whyNoAddressLimit() {
@@ -24,6 +24,6 @@ inline const char* whyNoAddressLimit() {
 // An address-space limit under which a program starts and has a few megabytes to spare.
 inline constexpr std::size_t smallAddressSpace = std::size_t{12000} * 1024;
 
-}  // namespace testing_support
+}  // namespace testingSupport
 
 #endif

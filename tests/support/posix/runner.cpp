@@ -22,7 +22,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace testing_support {
+namespace testingSupport {
 
 namespace {
 
@@ -546,4 +546,4 @@ runResult programSession::finish(milliseconds timeout) {
     return result;
 }
 
-}  // namespace testing_support
+}  // namespace testingSupport

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace testing_support {
+namespace testingSupport {
 
 using std::chrono::milliseconds;
 
@@ -176,6 +176,6 @@ private:
     std::string output_;
 };
 
-}  // namespace testing_support
+}  // namespace testingSupport
 
 #endif

@@ -1,16 +1,20 @@
-// readDouble: the one scan over the rest of the stream's line part, in place, and
-// numecho's rule for how the number's text ended. A number that may go on past its part
-// (a zero byte cut its line, or memory ran out) is scanned again from the stream itself,
-// part by part.
+// The reads and writes of numbers on the console streams.
+//
+// readDouble: the one scan over the rest of the stream's line part, in place, and numecho's
+// rule for how the number's text ended. A number that may go on past its part (a zero byte
+// cut its line, or memory ran out) is scanned again from the stream itself, part by part.
+// readWrappingInteger: the integer grammar over the stream's runs of digits. The writes:
+// the pure formats, sent to standard output.
 
-#include "numio/readNumber.h"
+#include "numberStreams/numberStreams.h"
 
 #include <cstring>
 
-#include "console/characters.h"
 #include "console/console.h"
 #include "numio/decimalNumber.h"
 #include "numio/numberScan.h"
+#include "numio/numio.h"
+#include "numio/wrappingInteger.h"
 
 namespace {
 
@@ -108,4 +112,27 @@ bool readDouble(inputStream& in, double& value) {
     }
     value = toDouble(scan.number);
     return true;
+}
+
+bool readWrappingInteger(inputStream& in, std::uint32_t& value) {
+    if (!in.startRead()) {
+        return false;
+    }
+    std::uint32_t read = 0;
+    if (!scanWrappingInteger(in, read)) {
+        in.setFailed();
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+void writeDouble(double value) {
+    char text[doubleTextMax];
+    consoleOut().write(text, formatDouble(value, text));
+}
+
+void writeLong(std::int32_t value) {
+    char text[longTextMax];
+    consoleOut().write(text, formatLong(value, text));
 }

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "numio/powersOfFive.h"
 
 // Significant digits that decide. Any point halfway between two neighbouring doubles is

@@ -2,7 +2,12 @@
 #define CONSOLE_CONSOLE_H
 
 // The console layer: one buffered output stream over standard output and one input
-// stream over standard input, tied to it. Every program reads and writes through these.
+// stream over standard input, tied to it, and the rules by which input is read (lines,
+// whitespace, zero bytes, CR LF text, runs handed out as spans). Every program reads and
+// writes through these. Beside this header: the growable text (console/textBuffer.h), the
+// read of a word (console/readWord.h), the text-mode rules (console/textMode.h) and the
+// calls into the operating system (console/system.h). No number rule lives here: numbers are
+// numio's, and their reads on these streams are numberStreams'.
 
 #include <cstddef>
 #include <cstdlib>

@@ -1,16 +1,17 @@
 #ifndef NUMIO_NUMIO_H
 #define NUMIO_NUMIO_H
 
-// The number code numecho and numconv share, both ways. Declared here: the general number
-// format and the decimal integer format, pure functions that fill a caller's buffer
-// (numio/writeNumber.cpp, with its seven-digit rounding open to tests in
-// numio/sevenDigits.h), so that the formats are tested, fuzzed and benchmarked without
-// the console; and writeDouble and writeLong, which send that text to the console. Beside
-// this header, the reading: one scan of a number's text into a description and the
-// description's exact conversion to a double (numio/decimalNumber.h), numconv's
-// conversion of a word (numio/textNumber.h) and numecho's read from the input stream
-// (numio/readNumber.h). Both ways share the exact integer and the leading bits of the
-// powers of five (numio/exactInteger.h, numio/powersOfFive.h).
+// The number layer: pure conversions between numbers and their texts, both ways, over the
+// character rules alone, with no stream, so that each is tested, fuzzed and benchmarked on
+// its own. Declared here: the general number format and the decimal integer format, pure
+// functions that fill a caller's buffer (numio/writeNumber.cpp, with its seven-digit
+// rounding open to tests in numio/sevenDigits.h). Beside this header, the reading: one
+// scan of a number's text into a description and the description's exact conversion to a
+// double (numio/numberScan.h, numio/decimalNumber.h), the conversion of a word
+// (numio/textNumber.h) and the integer grammar that wraps modulo 2^32
+// (numio/wrappingInteger.h). Both ways share the exact integer and the leading bits of the
+// powers of five (numio/exactInteger.h, numio/powersOfFive.h). The reads and writes of
+// numbers on the console streams are the bridge's (numberStreams/numberStreams.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +39,5 @@ std::size_t formatDouble(double value, char* buffer);
 // Writes the decimal text of value into buffer (at least longTextMax bytes), with
 // no terminator, and returns its length.
 std::size_t formatLong(std::int32_t value, char* buffer);
-
-// formatDouble / formatLong, then the text to consoleOut(). No line end.
-void writeDouble(double value);
-void writeLong(std::int32_t value);
 
 #endif

@@ -1,10 +1,11 @@
-#ifndef CONSOLE_CHARACTERS_H
-#define CONSOLE_CHARACTERS_H
+#ifndef CHARACTERS_CHARACTERS_H
+#define CHARACTERS_CHARACTERS_H
 
-// The character rules of every read, in one place: what counts as whitespace and as a
-// decimal digit, the sign of a number, the scanners that find the end of a run of such
-// bytes in a span, and the 32-bit wrapping accumulation of decimal digits. Pure code, no
-// state.
+// The character rules under every read, the lowest layer of the tree: what counts as
+// whitespace, as a decimal digit and as a sign; the scanners that find the end of a run of
+// such bytes in a span; and the eight-digits-at-once helpers that the digit runs of the
+// number code use. Pure code over bytes, no state, no stream and no number rule: the
+// console streams and the number conversions both build on it.
 
 #include <bit>
 #include <cstddef>
@@ -17,6 +18,9 @@ constexpr bool isWhitespace(int c) { return c == ' ' || (c >= '\t' && c <= '\r')
 
 // "0" to "9" and nothing else.
 constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// "+" and "-", the bytes that may open a number.
+constexpr bool isSign(int c) { return c == '+' || c == '-'; }
 
 // The first byte in [begin, end) that is not whitespace, or end. Scans eight bytes a
 // step where it can.
@@ -61,27 +65,6 @@ constexpr std::uint32_t valueOfEightDigits(std::uint64_t bytes) {
         (((bytes & 0x000000ff000000ff) * 0x000f424000000064) +
          (((bytes >> 16) & 0x000000ff000000ff) * 0x0000271000000001)) >>
         32);
-}
-
-// value * 10^n + the number the n digits in [begin, end) denote, modulo 2^32. Every byte
-// of the span is a decimal digit. Feeding a long run of digits span by span gives the
-// same value as feeding it whole.
-std::uint32_t accumulateWrapping(std::uint32_t value, const char* begin, const char* end);
-
-// The two's complement of a magnitude accumulated modulo 2^32, negated for a "-".
-constexpr std::int32_t signedWrapping(std::uint32_t magnitude, bool negative) {
-    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-}
-
-// Takes an optional "+" or "-" from a reader that can peek at its next byte and take it
-// (an inputStream, or a cursor over a text); tells whether it was "-".
-template <class Reader>
-bool takeSign(Reader& reader) {
-    const int c = reader.peek();
-    if (c == '+' || c == '-') {
-        reader.take();
-    }
-    return c == '-';
 }
 
 #endif

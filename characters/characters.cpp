@@ -1,10 +1,10 @@
-// The bulk scanners and the wrapping digit accumulation of console/characters.h.
+// The bulk scanners of characters/characters.h.
 //
 // The scanners look at eight bytes at once: each byte of a 64-bit word is tested with
 // carry-free additions that set its top bit when the byte is in a range, so the first
 // byte that leaves a run is found with one count of trailing (or leading) zero bits.
 
-#include "console/characters.h"
+#include "characters/characters.h"
 
 #include <bit>
 #include <cstring>
@@ -97,26 +97,4 @@ const char* findWhitespace(const char* begin, const char* end) {
 
 const char* skipDigits(const char* begin, const char* end) {
     return skipRun<digitBytes, isDigit>(begin, end);
-}
-
-std::uint32_t accumulateWrapping(std::uint32_t value, const char* begin, const char* end) {
-    constexpr std::uint32_t tenToTheEight = 100'000'000u;
-    // 10^16 modulo 2^32: sixteen digits a step keep the chain of dependent
-    // multiplications short; the two groups of eight are independent of value.
-    constexpr auto tenToTheSixteen = static_cast<std::uint32_t>(10'000'000'000'000'000ull);
-    const char* p = begin;
-    while (end - p >= 16) {
-        const std::uint32_t group = valueOfEightDigits(eightBytesAt(p)) * tenToTheEight +
-                                     valueOfEightDigits(eightBytesAt(p + 8));
-        value = value * tenToTheSixteen + group;
-        p += 16;
-    }
-    while (end - p >= 8) {
-        value = value * tenToTheEight + valueOfEightDigits(eightBytesAt(p));
-        p += 8;
-    }
-    for (; p < end; ++p) {
-        value = value * 10u + static_cast<std::uint32_t>(*p - '0');
-    }
-    return value;
 }

@@ -1,4 +1,4 @@
-// The character rules and bulk scanners of the console layer, checked byte by byte
+// The character rules and bulk scanners, checked byte by byte
 // against plain loops at every alignment and with every byte value in every place of
 // a word.
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 
 namespace {
 
@@ -25,6 +25,20 @@ bool modelDigit(unsigned char c) { return c >= 48 && c <= 57; }
 TEST(Characters, DigitsAreExactlyZeroToNine) {
     for (int c = -1; c < 256; ++c) {
         EXPECT_EQ(isDigit(c), c >= 0 && modelDigit(static_cast<unsigned char>(c))) << "byte " << c;
+    }
+}
+
+// -1 is what a reader's peek gives at the end of input: no class takes it.
+TEST(Characters, WhitespaceIsExactlyTheSixControlAndBlankBytes) {
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(isWhitespace(c), modelWhitespace(static_cast<unsigned char>(c))) << "byte " << c;
+    }
+    EXPECT_FALSE(isWhitespace(-1));
+}
+
+TEST(Characters, SignsAreExactlyPlusAndMinus) {
+    for (int c = -1; c < 256; ++c) {
+        EXPECT_EQ(isSign(c), c == 43 || c == 45) << "byte " << c;
     }
 }
 
@@ -124,60 +138,5 @@ INSTANTIATE_TEST_SUITE_P(Characters, Scanner, ::testing::ValuesIn(scanners),
                              return std::string(row.param.name) +
                                     (bigEndian ? "OnBigEndian" : "OnLittleEndian");
                          });
-
-// value * 10 + digit, one digit at a time, modulo 2^32.
-std::uint32_t modelAccumulate(std::uint32_t value, const std::string& digits) {
-    for (char c : digits) {
-        value = static_cast<std::uint32_t>(
-            (std::uint64_t{value} * 10 + static_cast<unsigned>(c - '0')) % (1ull << 32));
-    }
-    return value;
-}
-
-TEST(Characters, AccumulationWrapsModuloTwoToThe32AndSplitsAnywhere) {
-    std::mt19937 random(5);
-    for (int round = 0; round < 5000; ++round) {
-        std::string digits(random() % 90, '0');
-        std::generate(digits.begin(), digits.end(),
-                      [&random] { return static_cast<char>('0' + random() % 10); });
-        const std::uint32_t start = round % 3 == 0 ? 0u : static_cast<std::uint32_t>(random());
-        const std::uint32_t expected = modelAccumulate(start, digits);
-        const char* begin = digits.data();
-        const char* end = begin + digits.size();
-        ASSERT_EQ(accumulateWrapping(start, begin, end), expected) << digits;
-        // The same run fed in two spans, cut at a random place.
-        const std::size_t cut = digits.empty() ? 0 : random() % (digits.size() + 1);
-        ASSERT_EQ(
-            accumulateWrapping(accumulateWrapping(start, begin, begin + cut), begin + cut, end),
-            expected)
-            << digits << " cut at " << cut;
-    }
-}
-
-TEST(Characters, AccumulationOfKnownValues) {
-    struct row {
-        std::string digits;
-        std::uint32_t value;
-    };
-    const row rows[] = {
-        {"", 0u},
-        {"4294967295", 4294967295u},
-        {"4294967296", 0u},
-        {"4294967297", 1u},
-        {"99999999999", 1215752191u},
-        {"12345678901234567890123456789", 1849262357u},
-        {std::string(10000, '0') + "123", 123u},
-        {"9999999999999999", static_cast<std::uint32_t>(9999999999999999ull % (1ull << 32))},
-    };
-    for (const row& r : rows) {
-        EXPECT_EQ(accumulateWrapping(0, r.digits.data(), r.digits.data() + r.digits.size()),
-                  r.value)
-            << r.digits;
-    }
-    EXPECT_EQ(signedWrapping(2147483648u, false), INT32_MIN);
-    EXPECT_EQ(signedWrapping(2147483648u, true), INT32_MIN);
-    EXPECT_EQ(signedWrapping(5u, true), -5);
-    EXPECT_EQ(signedWrapping(0u, true), 0);
-}
 
 }  // namespace

@@ -44,11 +44,6 @@ public:
     const char* end() const { return end_; }
     std::size_t length() const { return static_cast<std::size_t>(end_ - begin_); }
 
-    // The word from its first byte, as a zero-terminated text that may run on past the
-    // word's end, from the whitespace after it to the end of its line. A conversion that
-    // stops at whitespace or a zero byte reads the word alone from it.
-    const char* text() const { return begin_; }
-
 private:
     friend wordRead readWord(inputStream& in, heldWord& word);
 

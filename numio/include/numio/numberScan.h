@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-#include "console/characters.h"
+#include "characters/characters.h"
 #include "numio/decimalNumber.h"
+#include "numio/sign.h"
 
 // How the text of a number ended. The scan has then taken:
 enum class numberEnd : std::uint8_t {

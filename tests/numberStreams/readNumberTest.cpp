@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "numio/readNumber.h"
+#include "numberStreams/numberStreams.h"
 #include "numio/textNumber.h"
 #include "support/cases.h"
 #include "support/numberTexts.h"
@@ -33,15 +32,18 @@ struct readCase {
 };
 
 void PrintTo(const readCase& row, std::ostream* os) {
-    *os << row.name << ": text " << testing_support::shown(row.text);
+    *os << row.name << ": text " << testingSupport::shown(row.text);
 }
 
 std::vector<readCase> readCases() {
     std::vector<readCase> rows;
-    for (const numtext::numberText& row : numtext::sharedNumberTexts()) {
+    // Two tables into one list: a loop for each reads plainer than a transform.
+    for (const numberTexts::numberText& row : numberTexts::sharedNumberTexts()) {
+        // cppcheck-suppress useStlAlgorithm
         rows.push_back({row.name, row.text, row.value, true, row.text.size()});
     }
-    for (const numtext::partialNumberText& row : numtext::partialNumberTexts()) {
+    for (const numberTexts::partialNumberText& row : numberTexts::partialNumberTexts()) {
+        // cppcheck-suppress useStlAlgorithm
         rows.push_back({row.name, row.text, row.value, row.read, row.taken});
     }
     return rows;
@@ -68,11 +70,10 @@ void expectRead(const readCase& row, int fd, const std::string& how,
     for (int c = in.peek(); c != inputStream::endOfInput && c != '\n'; c = in.peek()) {
         rest += static_cast<char>(in.get());
     }
-    EXPECT_TRUE(testing_support::sameBytes(rest, row.text.substr(row.taken))) << where;
+    EXPECT_TRUE(testingSupport::sameBytes(rest, row.text.substr(row.taken))) << where;
     // The value was the line's: nothing else stands on it. A text of whitespace alone
     // leaves nothing but the end of input.
-    const bool onlyWhitespace =
-        row.text.find_first_not_of(" \t\v\f\r") == std::string::npos;
+    const bool onlyWhitespace = row.text.find_first_not_of(" \t\v\f\r") == std::string::npos;
     EXPECT_EQ(in.get(), onlyWhitespace ? inputStream::endOfInput : '\n') << where;
 }
 
@@ -102,7 +103,8 @@ TEST_P(ReadDouble, WholeLine) {
     expectRead(after, pipeInput("\n\n" + after.text + "\n").readFd(), "after blank lines");
     // The same text's conversion agrees where the read reads.
     if (row.read) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(textToDouble(row.text.c_str())),
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(
+                      textToDouble(row.text.data(), row.text.data() + row.text.size())),
                   std::bit_cast<std::uint64_t>(row.value))
             << row.name << ": the table disagrees with textToDouble";
     }
@@ -131,8 +133,8 @@ TEST_P(ReadDouble, InReadsOfEverySize) {
 TEST_P(ReadDouble, CutAcrossTwoLinesAnywhere) {
     const readCase& row = GetParam();
     for (std::size_t at : splitPlaces(row.text.size())) {
-        const std::string bytes =
-            row.text.substr(0, at) + std::string(1, '\0') + "cut away\n" + row.text.substr(at) + "\n";
+        const std::string bytes = row.text.substr(0, at) + std::string(1, '\0') + "cut away\n" +
+                                  row.text.substr(at) + "\n";
         expectRead(row, pipeInput(bytes).readFd(), "cut at byte " + std::to_string(at));
         if (HasFailure()) {
             return;
@@ -149,18 +151,19 @@ TEST_P(ReadDouble, InLinePartsWithoutMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadDouble, ::testing::ValuesIn(readCases()),
-                         testing_support::caseName());
+                         testingSupport::caseName());
 
 // A number ended by the end of input is read; the next read fails without waiting.
 TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
-    for (const std::string& bytes : {std::string("2.5"), std::string("1\0x", 3), std::string("."),
-                                      std::string("17e3")}) {
+    for (const std::string& bytes :
+         {std::string("2.5"), std::string("1\0x", 3), std::string("."), std::string("17e3")}) {
         pipeInput input(bytes);
         inputStream in(input.readFd(), nullptr, false);
         double value = untouched;
-        EXPECT_TRUE(readDouble(in, value)) << testing_support::shown(bytes);
-        EXPECT_EQ(value, textToDouble(bytes.c_str())) << testing_support::shown(bytes);
-        EXPECT_FALSE(readDouble(in, value)) << testing_support::shown(bytes);
+        EXPECT_TRUE(readDouble(in, value)) << testingSupport::shown(bytes);
+        EXPECT_EQ(value, textToDouble(bytes.data(), bytes.data() + bytes.size()))
+            << testingSupport::shown(bytes);
+        EXPECT_FALSE(readDouble(in, value)) << testingSupport::shown(bytes);
         EXPECT_TRUE(in.atEnd());
     }
 }
