@@ -87,8 +87,12 @@ endif()
 # handler and name demangler): without this three quarters of yesno's image, and over a third
 # of the symbols the loader binds at each start. The tests, benchmarks and fuzzers keep the
 # defaults.
+# Each function and datum of the product code in a section of its own, so that a program's
+# link, which drops the sections nothing calls (programs/CMakeLists.txt), takes in only what
+# that program uses of a library: numconv none of numecho's stream read, no program the
+# seams the tests call.
 add_library(productOptions INTERFACE)
-target_compile_options(productOptions INTERFACE -fno-exceptions)
+target_compile_options(productOptions INTERFACE -fno-exceptions -ffunction-sections -fdata-sections)
 target_link_libraries(productOptions INTERFACE projectWarnings projectHardening)
 add_library(consoleOptions INTERFACE)
 target_compile_options(consoleOptions INTERFACE -fno-threadsafe-statics)

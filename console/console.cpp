@@ -61,11 +61,9 @@ void outputStream::write(const char* text) { write(text, std::strlen(text)); }
 
 void outputStream::put(char c) { write(&c, 1); }
 
-void outputStream::flush() {
-    if (used_ > 0) {
-        consoleSystem::writeAll(fd_, buffer_, used_);
-        used_ = 0;
-    }
+void outputStream::writeBuffer() {
+    consoleSystem::writeAll(fd_, buffer_, used_);
+    used_ = 0;
 }
 
 void outputStream::append(const char* text, std::size_t length) {
@@ -122,12 +120,16 @@ void inputStream::haveChunk() {
     }
 }
 
-bool inputStream::startRead() {
-    if (tied_ != nullptr) {
-        tied_->flush();
+// passWhitespace, with the usual case first, where each read starts: a blank at most, then
+// the value, in the line. The zero byte after the line's bytes is no whitespace, so the
+// step stops there at the latest.
+void inputStream::passWhitespaceBeforeValue() {
+    const char* p = line_ + linePos_;
+    p += isWhitespace(static_cast<unsigned char>(*p)) ? 1 : 0;
+    linePos_ = static_cast<std::size_t>(p - line_);
+    if (linePos_ == lineLength_ || isWhitespace(static_cast<unsigned char>(*p))) {
+        passWhitespace();
     }
-    passWhitespace();
-    return !failed_;
 }
 
 // Within the line first; once the line is used up, the blanks before the next line are
@@ -150,14 +152,6 @@ void inputStream::passWhitespace() {
 textSpan inputStream::takeDigits() { return takeRun(skipDigits); }
 
 textSpan inputStream::takeWord() { return takeRun(findWhitespace); }
-
-textSpan inputStream::startReadInPlace() {
-    if (!startRead()) {
-        return {};
-    }
-    // Past the whitespace, a byte is waiting in the line: startRead met no end.
-    return {line_ + linePos_, line_ + lineLength_};
-}
 
 // Takes the run of bytes from the current position to where runEnd says it stops,
 // within the current part of the line.

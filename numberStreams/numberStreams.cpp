@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "numio/decimalConversion.h"
 #include "numio/decimalNumber.h"
 #include "numio/numberScan.h"
 #include "numio/numio.h"
@@ -29,26 +30,30 @@ constexpr bool readsAsNumber(numberEnd ending) {
 // part's bytes go when the next part comes.
 class streamSource {
 public:
+    // kept_ is left uninitialised: only its first keptCount_ bytes are read, each written first.
+    // cppcheck-suppress uninitMemberVar ; kept_, see above
     explicit streamSource(inputStream& in) : in_(in) {}
     virtual ~streamSource() = default;
 
     int peek() { return in_.peek(); }
     void take() { in_.take(); }
     bool takeIntegerDigits(decimalNumber& number) {
-        return takeRuns(number, &decimalNumber::takeIntegerDigits, true);
+        return takeRuns<&decimalNumber::takeIntegerDigits, true>(number);
     }
     bool takeFractionDigits(decimalNumber& number) {
-        return takeRuns(number, &decimalNumber::takeFractionDigits, true);
+        return takeRuns<&decimalNumber::takeFractionDigits, true>(number);
     }
     bool takeExponentDigits(decimalNumber& number) {
-        return takeRuns(number, &decimalNumber::takeExponentDigits, false);
+        return takeRuns<&decimalNumber::takeExponentDigits, false>(number);
     }
     const char* keptDigits() const { return kept_; }
 
 private:
     using digitTake = const char* (decimalNumber::*)(const char*, const char*);
 
-    bool takeRuns(decimalNumber& number, digitTake digits, bool significant) {
+    // The take named at compile time, so that it is compiled into the read in parts.
+    template <digitTake digits, bool significant>
+    bool takeRuns(decimalNumber& number) {
         bool any = false;
         for (textSpan span = in_.takeDigits(); !span.empty(); span = in_.takeDigits()) {
             if (significant) {
@@ -80,7 +85,8 @@ private:
     char kept_[keptDigitsMax];
 };
 
-[[gnu::noinline]] bool readInParts(inputStream& in, double& value) {
+// Compiled for size: only a number that a zero byte or a want of memory cut comes here.
+[[gnu::noinline, gnu::cold]] bool readInParts(inputStream& in, double& value) {
     streamSource source(in);
     decimalNumber number;
     const numberEnd ending = scanNumber(source, number);
@@ -100,17 +106,22 @@ bool readDouble(inputStream& in, double& value) {
     if (part.empty()) {
         return false;
     }
-    const textScan scan = scanText<true>(part.begin, part.end);
-    if (scan.stop == part.end && in.partMayContinue()) {
+    textSource source{part.begin, part.end};
+    decimalNumber number;
+    const numberEnd ending = scanNumber(source, number);
+    // Converted before anything else is called, so that the description stays in
+    // registers; a read that fails, or goes on in the next part, drops the value.
+    const double converted = toDouble(number);
+    if (source.p == part.end && in.partMayContinue()) {
         // Nothing is taken yet: the number is read again across the parts.
         return readInParts(in, value);
     }
-    in.takeTo(scan.stop);
-    if (!readsAsNumber(scan.ending)) {
+    in.takeTo(source.p);
+    if (!readsAsNumber(ending)) {
         in.setFailed();
         return false;
     }
-    value = toDouble(scan.number);
+    value = converted;
     return true;
 }
 

@@ -64,9 +64,9 @@ constexpr std::uint64_t sevenDigits = 10000000;  // 10^7, the least eight-digit 
 // Whether magnitude x 10^p reaches k + 1/2, decided exactly: with magnitude = m x 2^e,
 // whether 2 x m x 2^e x 10^p >= 2k + 1. Since 10^p = 5^p x 2^p, that is m x 5^p x
 // 2^(e + p + 1) against 2k + 1, each power on the side where its exponent is not negative.
-// Kept out of line: the formatter calls it for practically no random value, and its two
-// integers would otherwise give every call a frame of a kilobyte.
-[[gnu::noinline]] bool reachesHalf(binaryValue b, int p, std::uint64_t k) {
+// Kept out of line, and compiled for size: the formatter calls it for practically no random
+// value, and its two integers would otherwise give every call a frame of a kilobyte.
+[[gnu::noinline, gnu::cold]] bool reachesHalf(binaryValue b, int p, std::uint64_t k) {
     // The largest side: a subnormal's significand times 5^330 (818 bits), or the largest
     // doubles' 2^1024 against 2k + 1 times 5^302 (726 bits). So nothing here can fail.
     static_assert(exactInteger::capacityBits >= 1024);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "numio/decimalConversion.h"
 #include "numio/decimalNumber.h"
 #include "numio/powersOfFive.h"
 #include "support/exactReference.h"
@@ -117,10 +118,11 @@ TEST(DecimalNumber, DescribesMantissaTailAndScale) {
 TEST(DecimalNumber, TakesStopAtTheFirstByteThatIsNoDigit) {
     const std::string text = "0012x";
     decimalNumber n;
-    EXPECT_EQ(n.takeIntegerDigits(text.data(), nullptr), text.data() + 4);
+    EXPECT_EQ(n.takeIntegerDigits(text.data(), text.data() + text.size()), text.data() + 4);
     EXPECT_EQ(n.mantissa(), 12u);
     const std::string exponent = "45.";
-    EXPECT_EQ(n.takeExponentDigits(exponent.data(), nullptr), exponent.data() + 2);
+    EXPECT_EQ(n.takeExponentDigits(exponent.data(), exponent.data() + exponent.size()),
+              exponent.data() + 2);
     EXPECT_EQ(n.scale(), 45);
     // A bounded span ends the run before a digit that lies past it.
     const std::string fraction = "987";

@@ -13,8 +13,14 @@
 #include <cstring>
 
 // Blank, tab, line feed, vertical tab, form feed and carriage return. Bytes above 127
-// are never whitespace.
-constexpr bool isWhitespace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// are never whitespace, nor is endOfInput (-1). One bit test: every whitespace byte is
+// at most the blank, whose bit in a 64-bit mask it has.
+constexpr bool isWhitespace(int c) {
+    constexpr std::uint64_t whitespaceBits =
+        (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') | (std::uint64_t{1} << '\n') |
+        (std::uint64_t{1} << '\v') | (std::uint64_t{1} << '\f') | (std::uint64_t{1} << '\r');
+    return static_cast<unsigned>(c) <= ' ' && ((whitespaceBits >> c) & 1) != 0;
+}
 
 // "0" to "9" and nothing else.
 constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -49,12 +55,12 @@ inline std::uint64_t eightBytesAt(const char* p) {
     return bytes;
 }
 
-// Each byte has 3 in its high half, and adding 6 to its low half carries into that half
-// for none.
+// No byte is below '0' (taking 0x30 from it would borrow into its top bit) nor above '9'
+// (adding 0x46 would carry into its top bit, or it has that bit already). A borrow or a
+// carry between bytes starts at a byte that fails, which the test sees anyway.
 constexpr bool eightDigits(std::uint64_t bytes) {
-    constexpr std::uint64_t highHalves = 0xf0f0f0f0f0f0f0f0;
-    return ((bytes & highHalves) | (((bytes + 0x0606060606060606) & highHalves) >> 4)) ==
-           0x3333333333333333;
+    return (((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) & 0x8080808080808080) ==
+           0;
 }
 
 // Pairs, then quadruples, then the whole, each by one multiplication.

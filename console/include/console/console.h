@@ -47,12 +47,18 @@ public:
     void write(const char* text, std::size_t length);
     void write(const char* text);  // a zero-terminated text
     void put(char c);
-    void flush();
+    // Every read flushes the stream tied to it: with nothing buffered, that is one test.
+    void flush() {
+        if (used_ > 0) {
+            writeBuffer();
+        }
+    }
 
     bool lineBuffered() const { return lineBuffered_; }
 
 private:
     void append(const char* text, std::size_t length);
+    void writeBuffer();
 
     static constexpr std::size_t bufferSize = 8192;
 
@@ -108,7 +114,13 @@ public:
     // lines (waiting for more input when only whitespace is left), then tell whether a
     // value may be read. False when the stream is in the failed state, which includes
     // having met the end of input while skipping.
-    bool startRead();
+    bool startRead() {
+        if (tied_ != nullptr) {
+            tied_->flush();
+        }
+        passWhitespaceBeforeValue();
+        return !failed_;
+    }
 
     // Pass over whitespace across lines, reading on as needed, up to the next other byte.
     void passWhitespace();
@@ -131,7 +143,13 @@ public:
     // startRead for a reader that scans the line in place and then takes what it used
     // (takeTo): the rest of the current part of the line from the value's first byte on,
     // nothing of it taken; empty when startRead is false.
-    textSpan startReadInPlace();
+    textSpan startReadInPlace() {
+        if (!startRead()) {
+            return {};
+        }
+        // Past the whitespace, a byte is waiting in the line: startRead met no end.
+        return {line_ + linePos_, line_ + lineLength_};
+    }
 
     // Take the bytes of the span startReadInPlace gave, up to `to`.
     void takeTo(const char* to) { linePos_ = static_cast<std::size_t>(to - line_); }
@@ -165,6 +183,7 @@ private:
         bool cut;            // a zero byte is among them, or came before them
     };
 
+    void passWhitespaceBeforeValue();
     bool lineHasByte();
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
     void passBlanksBeforeLine();

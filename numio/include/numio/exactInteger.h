@@ -7,7 +7,8 @@
 // factors, powers of five and powers of two, and compared. A plain value: no allocation,
 // no exceptions. An operation whose result would not fit says so by returning false and
 // leaves the value unspecified; every caller here knows its sizes, and the tests hold it
-// to them.
+// to them. Its arithmetic is compiled for size: the decisions it serves are taken by
+// practically no value, and the conversions' common ways never reach it.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     }
 
     // *this = *this x factor + addend.
-    [[nodiscard]] bool multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
+    [[nodiscard, gnu::cold]] bool multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
         std::uint64_t carry = addend;
         for (std::size_t i = 0; i < used_; ++i) {
             const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
@@ -41,7 +42,7 @@ public:
     }
 
     // *this = *this x 5^n: thirteen fives a step, the most a limb's factor holds.
-    [[nodiscard]] bool multiplyByPowerOfFive(std::uint32_t n) {
+    [[nodiscard, gnu::cold]] bool multiplyByPowerOfFive(std::uint32_t n) {
         constexpr std::uint32_t fivesPerStep = 13;
         constexpr std::uint32_t fiveToTheStep = 1220703125;  // 5^13
         for (; n >= fivesPerStep; n -= fivesPerStep) {
@@ -57,7 +58,7 @@ public:
     }
 
     // *this = *this x 2^n.
-    [[nodiscard]] bool shiftLeft(std::uint32_t n) {
+    [[nodiscard, gnu::cold]] bool shiftLeft(std::uint32_t n) {
         if (used_ == 0) {
             return true;
         }

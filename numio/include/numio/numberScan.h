@@ -53,24 +53,16 @@ template <class Source>
                                              : numberEnd::exponentWithoutDigits;
 }
 
-// A text in memory as the scan's source. A bounded text ends at end; any other at its
-// zero terminator, which no rule takes (end is then null, and the description's takes
-// read it so).
-template <bool bounded>
+// The text in [p, end) as the scan's source.
 struct textSource {
     const char* p;
     const char* end;
 
-    int peek() const {
-        if constexpr (bounded) {
-            if (p == end) {
-                return -1;
-            }
-        }
-        return static_cast<unsigned char>(*p);
-    }
+    int peek() const { return p == end ? -1 : static_cast<unsigned char>(*p); }
     void take() { ++p; }
-    bool takeIntegerDigits(decimalNumber& number) { return moved(number.takeIntegerDigits(p, end)); }
+    bool takeIntegerDigits(decimalNumber& number) {
+        return moved(number.takeIntegerDigits(p, end));
+    }
     bool takeFractionDigits(decimalNumber& number) {
         return moved(number.takeFractionDigits(p, end));
     }
@@ -86,17 +78,16 @@ private:
     }
 };
 
-// The scan of the text from `text` on (up to end, when bounded): where it stopped, how
-// the number ended, and the description.
+// The scan of the text in [text, end): where it stopped, how the number ended, and the
+// description.
 struct textScan {
     const char* stop;
     numberEnd ending;
     decimalNumber number;
 };
 
-template <bool bounded>
 [[gnu::always_inline]] inline textScan scanText(const char* text, const char* end) {
-    textSource<bounded> source{text, end};
+    textSource source{text, end};
     textScan scan{};
     scan.ending = scanNumber(source, scan.number);
     scan.stop = source.p;

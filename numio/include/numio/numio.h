@@ -6,8 +6,9 @@
 // its own. Declared here: the general number format and the decimal integer format, pure
 // functions that fill a caller's buffer (numio/writeNumber.cpp, with its seven-digit
 // rounding open to tests in numio/sevenDigits.h). Beside this header, the reading: one
-// scan of a number's text into a description and the description's exact conversion to a
-// double (numio/numberScan.h, numio/decimalNumber.h), the conversion of a word
+// scan of a number's text into a description (numio/numberScan.h, numio/decimalNumber.h)
+// and the description's exact conversion to a double (numio/decimalConversion.h), the
+// conversion of a word
 // (numio/textNumber.h) and the integer grammar that wraps modulo 2^32
 // (numio/wrappingInteger.h). Both ways share the exact integer and the leading bits of the
 // powers of five (numio/exactInteger.h, numio/powersOfFive.h). The reads and writes of

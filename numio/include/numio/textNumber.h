@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "characters/characters.h"
-#include "numio/decimalNumber.h"
+#include "numio/decimalConversion.h"
 #include "numio/numberScan.h"
 
 // The double denoted by the longest leading part of the text in [begin, end) that forms a
@@ -31,16 +31,11 @@ std::int32_t textToLong(const char* begin, const char* end);
 
 // Leading whitespace, then the one scan; every ending gives its value, so a word with no
 // digit in its mantissa converts to zero and "12e" to 12.
-template <bool bounded>
-[[gnu::always_inline]] inline double wordToDouble(const char* text, const char* end) {
-    while ((!bounded || text != end) && isWhitespace(static_cast<unsigned char>(*text))) {
-        ++text;
+[[gnu::always_inline]] inline double textToDouble(const char* begin, const char* end) {
+    while (begin != end && isWhitespace(static_cast<unsigned char>(*begin))) {
+        ++begin;
     }
-    return toDouble(scanText<bounded>(text, end).number);
-}
-
-inline double textToDouble(const char* begin, const char* end) {
-    return wordToDouble<true>(begin, end);
+    return toDouble(scanText(begin, end).number);
 }
 
 #endif
