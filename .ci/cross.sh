@@ -40,14 +40,9 @@ declare -A expectedRows=(
   [mips64el]="Scanner[.].*OnLittleEndian HalfwayTextsOnThisMachine[.].*/WithQuadrupleLongDouble"
   [armel]="Scanner[.].*OnLittleEndian WideMultiplication.*/WithFour32BitProducts ExactOperandsOnThisMachine[.].*/InSoftwareFloatingPoint HalfwayTextsOnThisMachine[.].*/WithLongDoubleAsDouble"
 )
-# armel is built and run by name only (bash .ci/cross.sh armel) until textitems and itemlife
-# stop naming std::nothrow: on a machine without lock-free atomic pointers the static C++
-# runtime's object that defines it guards the new-handler with a mutex whose lock can
-# throw, so those two programs link the exception support, and the library check fails
-# them. Their output is the same there: the unit and end-to-end tests pass.
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(arm64 i386 s390x ppc64el armhf riscv64 mips64el)
+  targets=(arm64 i386 s390x ppc64el armhf riscv64 mips64el armel)
 fi
 for target in "${targets[@]}"; do
   if [ -z "${expectedRows[$target]+known}" ]; then
