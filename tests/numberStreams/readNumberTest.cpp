@@ -168,14 +168,17 @@ TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
     }
 }
 
-// After a failed read every later one fails and stores nothing, though a number follows.
+// After a failed read every later one fails and stores nothing, though a number follows:
+// on the next line, or after one blank on the same line, where the read starts in line.
 TEST(ReadDoubleStream, FailedStateIsKept) {
-    pipeInput input("1e+\n5\n");
-    inputStream in(input.readFd(), nullptr, false);
-    double value = untouched;
-    EXPECT_FALSE(readDouble(in, value));
-    EXPECT_FALSE(readDouble(in, value));
-    EXPECT_EQ(value, untouched);
+    for (const char* bytes : {"1e+\n5\n", "1e+ 5\n", "- 5 6\n", "x 5\n"}) {
+        pipeInput input(bytes);
+        inputStream in(input.readFd(), nullptr, false);
+        double value = untouched;
+        EXPECT_FALSE(readDouble(in, value)) << testingSupport::shown(bytes);
+        EXPECT_FALSE(readDouble(in, value)) << testingSupport::shown(bytes);
+        EXPECT_EQ(value, untouched) << testingSupport::shown(bytes);
+    }
 }
 
 // Several numbers on a line are read one after the other, whatever stands between them.
