@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Linux cross-build legs of continuous integration: the programs and unit tests built
-# for 64-bit ARM, 32-bit x86 and big-endian s390x with Debian's cross compilers, the unit
-# tests run under qemu's user-mode emulator, then the end-to-end tables run from one
-# native harness against each target's programs under the emulator
-# (cmake/runUnderQemu.sh). Each leg is announced and timed.
+# with Debian's cross compilers for every other machine Debian releases for (64-bit ARM,
+# 32-bit x86, big-endian s390x, little-endian POWER, 32-bit ARM with and without a
+# floating-point unit, 64-bit RISC-V and 64-bit MIPS), the unit tests run under qemu's
+# user-mode emulator, then the end-to-end tables run from one native harness against each
+# target's programs under the emulator (cmake/runUnderQemu.sh). Each leg is announced and
+# timed. Usage: .ci/cross.sh [target...] (all of them when none is named).
 #
 # Left to the native legs, with the reason: rows that preload the failing allocator (the
 # library would be loaded into the emulator, not the program) and terminal sessions
@@ -13,7 +15,9 @@ cd "$(dirname "$0")/.."
 
 # The native end-to-end harness needs the native build's packages too; .ci/run has them already.
 bash .ci/installMissing.sh --no-install-recommends g++ cmake ninja-build libgtest-dev \
-  g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user googletest
+  g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu g++-powerpc64le-linux-gnu \
+  g++-arm-linux-gnueabihf g++-riscv64-linux-gnu g++-mips64el-linux-gnuabi64 \
+  g++-arm-linux-gnueabi qemu-user googletest
 
 leg() {
   local name=$1 start=$SECONDS
@@ -23,20 +27,43 @@ leg() {
   echo "== $name: $((SECONDS - start)) s"
 }
 
+# What each machine brings that the code could notice, as the words the unit tests that
+# depend on it carry in their names (tests/support/machine.h, the scanners' byte order):
+# each leg's log must show that those rows ran there.
+declare -A expectedRows=(
+  [arm64]="Scanner[.].*OnLittleEndian"
+  [i386]="Scanner[.].*OnLittleEndian WideMultiplication.*/WithFour32BitProducts ExactOperandsOnThisMachine[.].*/InAWiderFormat HalfwayTextsOnThisMachine[.].*/WithX87ExtendedLongDouble"
+  [s390x]="Scanner[.].*OnBigEndian"
+  [ppc64el]="Scanner[.].*OnLittleEndian HalfwayTextsOnThisMachine[.].*/WithDoubleDoubleLongDouble"
+  [armhf]="Scanner[.].*OnLittleEndian WideMultiplication.*/WithFour32BitProducts HalfwayTextsOnThisMachine[.].*/WithLongDoubleAsDouble"
+  [riscv64]="Scanner[.].*OnLittleEndian HalfwayTextsOnThisMachine[.].*/WithQuadrupleLongDouble"
+  [mips64el]="Scanner[.].*OnLittleEndian HalfwayTextsOnThisMachine[.].*/WithQuadrupleLongDouble"
+  [armel]="Scanner[.].*OnLittleEndian WideMultiplication.*/WithFour32BitProducts ExactOperandsOnThisMachine[.].*/InSoftwareFloatingPoint HalfwayTextsOnThisMachine[.].*/WithLongDoubleAsDouble"
+)
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(arm64 i386 s390x ppc64el armhf riscv64 mips64el armel)
+fi
+for target in "${targets[@]}"; do
+  if [ -z "${expectedRows[$target]+known}" ]; then
+    echo "FAILED: no cross leg for '$target'"
+    exit 1
+  fi
+done
+
 leg "cross: the end-to-end harness, built for this machine" \
   bash -c 'cmake --preset cross-e2e >/dev/null && cmake --build --preset cross-e2e'
 
-for target in arm64 i386 s390x; do
+for target in "${targets[@]}"; do
   leg "$target: cross-build, unit tests under qemu" cmake --workflow --preset "$target"
+  for row in ${expectedRows[$target]}; do
+    ran=$(grep -c "Test: .*$row\$" "build/$target/Testing/Temporary/LastTest.log" || true)
+    echo "$target: $ran rows ran matching $row"
+    if [ "$ran" -eq 0 ]; then
+      echo "FAILED: no row matching $row ran on $target"
+      exit 1
+    fi
+  done
   leg "$target: the end-to-end tables against its programs under qemu" \
     ctest --preset "$target-e2e"
 done
-
-# The scanners find a run's end from the end of a word that matches the byte order, so
-# their exhaustive tables must have run on the big-endian target: their names say so.
-ran=$(grep -c 'Test: Characters/Scanner[.].*OnBigEndian$' build/s390x/Testing/Temporary/LastTest.log || true)
-echo "s390x: $ran scanner tables ran big-endian"
-if [ "$ran" -eq 0 ]; then
-  echo "FAILED: no scanner table ran on the big-endian target"
-  exit 1
-fi

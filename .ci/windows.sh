@@ -3,9 +3,11 @@
 # with MinGW-w64 and runs them under wine, then checks the programs' exact bytes (CR LF
 # line ends, dropped carriage returns, byte 26 ending the input) and exit statuses, with
 # the shared end-to-end tables and a few rows of its own.
-# Wine runs in a prefix of its own inside the build folder; its server is started and
-# the prefix booted before any test, so no test waits on wine's first start, and the
-# server is stopped at the end however the script ends.
+# Wine runs in a prefix of its own inside the build folder; its server is started, to stay
+# up until the end, and the prefix booted before any test, so no test waits on wine's first
+# start or races its server's exit; the server is stopped at the end however the script
+# ends. A start that wine loses before it loads the program is made again by the launcher
+# (cmake/runUnderWine.sh), which records it; the leg ends by saying how many there were.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,12 +18,22 @@ build=build/windows
 export WINEPREFIX="$PWD/$build/wineprefix"
 export WINEDEBUG=-all
 export WINEARCH=win64
+# Where the launcher records each start that wine lost.
+export CONSOLE_WINE_LOST_STARTS="$PWD/$build/lostStarts.log"
 
 stopWine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-trap stopWine EXIT
+# The lost starts, however the script ends.
+reportLostStarts() {
+  local lost=0
+  [ ! -s "$CONSOLE_WINE_LOST_STARTS" ] || lost=$(wc -l <"$CONSOLE_WINE_LOST_STARTS")
+  echo "== windows: $lost start(s) lost by wine before the program was loaded, and made again"
+  [ "$lost" -eq 0 ] || sed 's/^/  /' "$CONSOLE_WINE_LOST_STARTS"
+}
+trap 'reportLostStarts; stopWine' EXIT
 
 echo "== windows: start wine"
 mkdir -p "$WINEPREFIX"
+: >"$CONSOLE_WINE_LOST_STARTS"
 stopWine  # a server left over from an interrupted run would refuse a second start
 # Neither the server nor wine's services may hold this script's output open.
 wineserver -p </dev/null >/dev/null 2>&1
@@ -31,14 +43,9 @@ echo "== windows: configure, build, unit tests under wine"
 cmake --workflow --preset windows
 
 echo "== windows: the end-to-end tables against the .exe files under wine"
-# The test harness starts programs through the launcher and folder this preset sets; a
-# tree whose harness declares no such setting would run the Linux programs instead.
-cmake --preset windows-e2e >/dev/null
-if grep -q '^CONSOLE_TEST_LAUNCHER:STRING=' build/windows-e2e/CMakeCache.txt; then
-  cmake --workflow --preset windows-e2e
-else
-  echo "SKIPPED: this tree's end-to-end harness cannot start programs through a launcher"
-fi
+# The test preset gives the harness the .exe files' folder, the launcher, the suffix and
+# the CR LF line ends.
+cmake --workflow --preset windows-e2e
 
 echo "== windows: the programs' exact bytes under wine"
 failures=0

@@ -1,8 +1,8 @@
 #include "items/textItem.h"
 
 #include <cstring>
-#include <new>
 
+#include "items/allocation.h"
 #include "items/errorReport.h"
 
 textItem::textItem(const char* source) : ownedText(nullptr) { setText(source); }
@@ -39,7 +39,7 @@ void textItem::setText(const char* source, std::int16_t maxLength) {
 }
 
 void textItem::replaceText(const char* source, std::size_t length) {
-    char* copy = new (std::nothrow) char[length + 1];
+    char* copy = new (noThrow) char[length + 1];
     if (copy == nullptr) {
         releaseText();
         reportError(ERR_NO_MEMORY, nullptr);

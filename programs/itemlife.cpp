@@ -3,9 +3,8 @@
 // both, and announces each stage, so that the order of construction, linking,
 // unlinking and destruction can be seen. Every message begins with its own line end.
 
-#include <new>
-
 #include "console/console.h"
+#include "items/allocation.h"
 #include "items/item.h"
 
 namespace {
@@ -28,13 +27,13 @@ void say(const char* message) { consoleOut().write(message); }
 
 int main() {
     say("\nCreating new item on the heap");
-    item* newItem = new (std::nothrow) item;
+    item* newItem = new (noThrow) item;
     if (newItem == nullptr) {
         return statusNoMemory;
     }
 
     say("\nCreating new derivedItem on the heap");
-    item* derived = new (std::nothrow) derivedItem;
+    item* derived = new (noThrow) derivedItem;
     if (derived == nullptr) {
         delete newItem;
         return statusNoMemory;

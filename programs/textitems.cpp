@@ -2,9 +2,8 @@
 // item a copy of the first item's text and prints the result. The items are never
 // deleted; their storage goes back with the process.
 
-#include <new>
-
 #include "console/console.h"
+#include "items/allocation.h"
 #include "items/errorReport.h"
 #include "items/textItem.h"
 
@@ -14,7 +13,7 @@ namespace {
 // itself, the reporter ends the program, as for a failed text copy (this program never
 // makes reports quiet).
 textItem* newTextItem(const char* source) {
-    textItem* created = new (std::nothrow) textItem(source);
+    textItem* created = new (noThrow) textItem(source);
     if (created == nullptr) {
         reportError(ERR_NO_MEMORY, nullptr);
     }

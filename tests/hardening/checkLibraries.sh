@@ -21,18 +21,27 @@ for binary in "$@"; do
   problems=()
   while read -r library; do
     case $library in
-      "" | libc.so.* | ld-linux*.so.* | ld64.so.*) ;;
+      "" | libc.so.* | ld-linux*.so.* | ld64.so.* | ld.so.*) ;;  # the loader: its name by machine
       *) problems+=("needs $library beyond the C library") ;;
     esac
   done < <(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
-  # Every symbol the file names, defined or wanted, without its version. A fully static
-  # program carries the C library's own copy of the unwinder (its backtrace and thread
-  # cancellation use it), so there the C++ runtime's part alone counts.
+  # Every symbol the file names, defined or wanted, without its version; a machine's own
+  # note in brackets before the name (POWER's "[<localentry>: 8]") is dropped first, so
+  # that the name is the eighth field everywhere. A fully static program carries the C
+  # library's own copy of the unwinder (its backtrace and thread cancellation use it), so
+  # there the C++ runtime's part alone counts. So it does on 32-bit ARM: there every object
+  # of the static C++ runtime (the type information of a class with virtual functions, for
+  # one) has an entry in the ARM unwinding index that names a personality routine of the
+  # ABI, and that brings libgcc's unwinder core along, linked in and hidden, with no
+  # library or binding at start.
   support='__cxa_throw|__cxa_begin_catch|__cxa_rethrow|__gxx_personality_v0'
-  grep -q '(NEEDED)' <<<"$dynamic" && support="$support|_Unwind_[A-Za-z_]+"
+  if grep -q '(NEEDED)' <<<"$dynamic" && ! readelf -hW "$binary" | grep -qE '^ *Machine: +ARM$'; then
+    support="$support|_Unwind_[A-Za-z_]+"
+  fi
   while read -r symbol; do
     problems+=("exception support linked in: $symbol")
-  done < <(readelf -sW "$binary" | awk 'NF >= 8 { sub(/@.*/, "", $8); print $8 }' | sort -u |
+  done < <(readelf -sW "$binary" |
+           awk '{ gsub(/ \[[^]]*\]/, "") } NF >= 8 { sub(/@.*/, "", $8); print $8 }' | sort -u |
            grep -E "^($support)\$" || true)
   report "$binary" "${problems[@]}"
 done

@@ -18,6 +18,7 @@
 #include "numio/decimalNumber.h"
 #include "numio/powersOfFive.h"
 #include "support/exactReference.h"
+#include "support/machine.h"
 
 namespace {
 
@@ -233,7 +234,12 @@ std::vector<shortCase> shortMidpointsAndNeighbours() {
     return cases;
 }
 
-TEST(DecimalConversion, ExactOperandsOnMidpointsAndTheirNeighbours) {
+// The one operation is correctly rounded by the floating-point unit, by the library's
+// routines where the machine has none (armel), and not at all in a wider format (x87): the
+// row's name says which this machine has.
+class ExactOperandsOnThisMachine : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExactOperandsOnThisMachine, ExactOperandsOnMidpointsAndTheirNeighbours) {
     int decided = 0;
     for (const shortCase& c : shortMidpointsAndNeighbours()) {
         expectExactWhereDecided(decimalConversion::exactOperands, c.mantissa, c.scale, decided);
@@ -254,6 +260,9 @@ TEST(DecimalConversion, ExactOperandsOnMidpointsAndTheirNeighbours) {
         EXPECT_EQ(decided, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DecimalConversion, ExactOperandsOnThisMachine,
+                         ::testing::Values(machine::doubleArithmetic), machine::rowName);
 
 TEST(DecimalConversion, ProductOfPowerOfFiveOnMidpointsAndTheirNeighbours) {
     int decided = 0;
@@ -397,7 +406,11 @@ TEST(PowersOfFive, EachEntryIsTheLeadingBitsWithinOneUnit) {
     }
 }
 
-TEST(WideMultiplication, PortableFormAgreesWithBigIntegers) {
+// multiplyWide is the compiler's 128-bit product where there is one and the portable form
+// elsewhere (32-bit ARM and x86): the row's name says which this machine took.
+class WideMultiplicationOnThisMachine : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WideMultiplicationOnThisMachine, PortableFormAgreesWithBigIntegers) {
     std::mt19937_64 random(3);
     const std::uint64_t edges[] = {
         0, 1, 0xffffffffu, 0x100000000u, ~std::uint64_t{0}, std::uint64_t{1} << 63};
@@ -420,5 +433,8 @@ TEST(WideMultiplication, PortableFormAgreesWithBigIntegers) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WideMultiplication, WideMultiplicationOnThisMachine,
+                         ::testing::Values(machine::wideProductForm), machine::rowName);
 
 }  // namespace

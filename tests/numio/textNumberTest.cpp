@@ -13,6 +13,7 @@
 #include "numio/textNumber.h"
 #include "support/cases.h"
 #include "support/exactReference.h"
+#include "support/halfwayTexts.h"
 #include "support/numberTexts.h"
 
 namespace {
@@ -177,31 +178,13 @@ TEST(TextToDouble, ShortNumbersAreRoundedOnce) {
 // Halfway cases built exactly: the midpoint of two neighbouring doubles goes to the
 // even one, and any digit beyond it decides.
 
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "the midpoints are built exactly in an extended long double");
-
-// The exact decimal text of a long double, trailing zeros of the mantissa removed.
-std::string exactDecimal(long double value) {
-    // No midpoint of two doubles has more than about 770 significant digits.
-    char text[1300];
-    (void)std::snprintf(text, sizeof text, "%.1200Le", value);
-    std::string s = text;
-    std::size_t e = s.find('e');
-    std::size_t last = s.find_last_not_of('0', e - 1);
-    return s.substr(0, last + 1) + s.substr(e);
-}
-
 struct neighbours {
     double low;
     double high;  // the next double up; may be infinity
 };
 
 void checkHalfway(const neighbours& n) {
-    long double highExact = std::isinf(n.high)
-                                ? std::ldexp(1.0L, std::numeric_limits<double>::max_exponent)
-                                : static_cast<long double>(n.high);
-    long double midpoint = (static_cast<long double>(n.low) + highExact) / 2;
-    std::string exact = exactDecimal(midpoint);
+    std::string exact = halfwayTexts::midpointText(n.low, n.high);
     // Just below: the last non-zero digit one less, then nines; just above: a 1 far
     // past the last digit.
     std::size_t e = exact.find('e');
@@ -236,8 +219,9 @@ TEST(TextToDouble, HalfwayCasesAtTheEndsOfTheRange) {
         {1.0, std::nextafter(1.0, 2.0)},
         {std::nextafter(1.0, 0.0), 1.0},
         {9007199254740992.0, 9007199254740994.0},
-        // 5e22 itself lies halfway, and its text has a single digit.
-        {static_cast<double>(5e22L - std::ldexp(1.0L, 22)), static_cast<double>(5e22L + std::ldexp(1.0L, 22))},
+        // 5e22 = 5^23 x 2^22 itself lies halfway (5^23 = 11920928955078125 is odd and above
+        // 2^53), between 5960464477539062 and 5960464477539063 x 2^23; its text has one digit.
+        {std::ldexp(5960464477539062.0, 23), std::ldexp(5960464477539063.0, 23)},
         {std::nextafter(max, 0.0), max},
         {max, inf},  // halfway to 2^1024 rounds to infinity
     };
@@ -264,8 +248,7 @@ TEST(TextToDouble, HalfwayCasesDecidedBeyondTheKeptDigits) {
     };
     // clang-format on
     for (const neighbours& n : cases) {
-        const std::string exact = exactDecimal(static_cast<long double>(n.low) / 2 +
-                                               static_cast<long double>(n.high) / 2);
+        const std::string exact = halfwayTexts::midpointText(n.low, n.high);
         const std::size_t e = exact.find('e');
         const std::string mantissa = exact.substr(0, e);  // "d.ddd..."
         const std::string exponent = exact.substr(e);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "support/cases.h"
-#include "support/lineEnds.h"
 #include "support/numberTexts.h"
 #include "support/posix/dialogue.h"
+#include "support/posix/lineEnds.h"
 #include "support/posix/memoryLimits.h"
 #include "support/posix/runner.h"
 #include "support/programTexts.h"
@@ -130,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
     TextMode, NumconvConverts,
     ::testing::Values(
         conversionCase{"CrLfLines", "1.5\r\n7\r\n", "1.5", "1.5", "7", "7"},
-        crlfLineEnds ? conversionCase{"LoneCrInsideAWord", "a\rb\r\n3\r\n", "ab", "0", "3", "3"}
+        crlfLineEnds() ? conversionCase{"LoneCrInsideAWord", "a\rb\r\n3\r\n", "ab", "0", "3", "3"}
                      : conversionCase{"LoneCrInsideAWord", "a\rb\r\n3\r\n", "a", "0", "b", "0"},
-        crlfLineEnds ? conversionCase{"EndMarkAfterAZeroByte", std::string("4\0\x1a\n5\n", 6), "4", "4", "4", "4"}
+        crlfLineEnds() ? conversionCase{"EndMarkAfterAZeroByte", std::string("4\0\x1a\n5\n", 6), "4", "4", "4", "4"}
                      : conversionCase{"EndMarkAfterAZeroByte", std::string("4\0\x1a\n5\n", 6), "45", "45", "45", "45"}),
     testingSupport::caseName());
 // clang-format on
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The end mark in mid-line ends the input although the pipe stays open: the program
 // ends by itself, with the second read failed, and what follows the mark is never read.
 TEST(NumconvTextMode, EndMarkInMidLineEndsTheInputOnAnOpenPipe) {
-    if (!crlfLineEnds) {
+    if (!crlfLineEnds()) {
         GTEST_SKIP() << "byte 26 ends the input only where line ends are CR LF";
     }
     const dialogue steps{"EndMarkInMidLine",

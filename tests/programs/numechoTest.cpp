@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "support/cases.h"
-#include "support/lineEnds.h"
 #include "support/numberTexts.h"
 #include "support/posix/dialogue.h"
+#include "support/posix/lineEnds.h"
 #include "support/posix/memoryLimits.h"
 #include "support/posix/runner.h"
 #include "support/programTexts.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "support/cases.h"
-#include "support/lineEnds.h"
 #include "support/posix/failedAllocations.h"
+#include "support/posix/lineEnds.h"
 #include "support/posix/runner.h"
 #include "support/programTexts.h"
 

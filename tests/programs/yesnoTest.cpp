@@ -7,8 +7,8 @@
 #include <string>
 
 #include "support/cases.h"
-#include "support/lineEnds.h"
 #include "support/posix/dialogue.h"
+#include "support/posix/lineEnds.h"
 #include "support/posix/runner.h"
 #include "support/programTexts.h"
 
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         answerCase{"CrLfLine", "y\r\n", 1},
         // Where line ends are CR LF the byte 26 ends the input before the yes; elsewhere
         // the zero byte cuts it away and the next line answers.
-        answerCase{"EndMarkAfterAZeroByte", std::string("\0\x1a\ny\n", 5), crlfLineEnds ? 0 : 1}),
+        answerCase{"EndMarkAfterAZeroByte", std::string("\0\x1a\ny\n", 5), crlfLineEnds() ? 0 : 1}),
     caseName());
 // clang-format on
 

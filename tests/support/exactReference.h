@@ -4,13 +4,15 @@
 // A slow, exact reference for the general number format and for text-to-double
 // conversion, written apart from the number code and sharing nothing with it. A double
 // (or a midpoint between two) is expanded into all the decimal digits of its binary value
-// with a small big integer in base 10^9. The format's roundings are then done on those
-// digits, halfway cases away from zero; a text's double is the one whose neighbouring
-// midpoints enclose the text's value, found by exact comparison of digits.
+// with a small big integer in base 10^9 (10^4 on a 32-bit machine). The format's roundings
+// are then done on those digits, halfway cases away from zero; a text's double is the one
+// whose neighbouring midpoints enclose the text's value, found by exact comparison of
+// digits.
 // Used by the number tests and the format fuzzer.
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -28,15 +30,31 @@ struct decimalExpansion {
 
 namespace detail {
 
+// The limbs: 10^9 each, with 64-bit products, on a 64-bit machine; on a 32-bit one, which
+// divides a 64-bit number in a library routine (about eight times as slow under 32-bit
+// ARM's emulator), 10^4 each, with products that fit 32 bits. A factor is at most
+// 2^twoStep or 5^fiveStep, so that limb x factor + carry fits the product.
+#if UINTPTR_MAX > 0xffffffffu
+using product = std::uint64_t;
 constexpr std::uint32_t limbBase = 1000000000;
+constexpr std::size_t limbDigits = 9;
+constexpr int twoStep = 29;
+constexpr int fiveStep = 13;
+#else
+using product = std::uint32_t;
+constexpr std::uint32_t limbBase = 10000;
+constexpr std::size_t limbDigits = 4;
+constexpr int twoStep = 18;
+constexpr int fiveStep = 7;
+#endif
 
-// number = number * factor, with number in base 10^9, least significant limb first.
+// number = number * factor, with number in base limbBase, least significant limb first.
 inline void multiply(std::vector<std::uint32_t>& number, std::uint32_t factor) {
-    std::uint64_t carry = 0;
+    product carry = 0;
     for (auto& limb : number) {
-        const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-        limb = static_cast<std::uint32_t>(product % limbBase);
-        carry = product / limbBase;
+        const product p = product{limb} * factor + carry;
+        limb = static_cast<std::uint32_t>(p % limbBase);
+        carry = p / limbBase;
     }
     while (carry != 0) {
         number.push_back(static_cast<std::uint32_t>(carry % limbBase));
@@ -48,7 +66,7 @@ inline std::string toDecimal(const std::vector<std::uint32_t>& number) {
     std::string text = std::to_string(number.back());
     for (std::size_t i = number.size() - 1; i-- > 0;) {
         const std::string limb = std::to_string(number[i]);
-        text.append(9 - limb.size(), '0');
+        text.append(limbDigits - limb.size(), '0');
         text += limb;
     }
     return text;
@@ -84,22 +102,25 @@ inline std::string roundToPlace(const decimalExpansion& x, int place) {
 // not zero.
 inline decimalExpansion expandDyadic(std::uint64_t significand, int binaryExponent) {
     std::vector<std::uint32_t> number;
-    number.push_back(static_cast<std::uint32_t>(significand % detail::limbBase));
-    number.push_back(static_cast<std::uint32_t>(significand / detail::limbBase % detail::limbBase));
-    number.push_back(static_cast<std::uint32_t>(significand / detail::limbBase / detail::limbBase));
-    while (number.size() > 1 && number.back() == 0) number.pop_back();
+    std::uint64_t rest = significand;
+    do {
+        number.push_back(static_cast<std::uint32_t>(rest % detail::limbBase));
+        rest /= detail::limbBase;
+    } while (rest != 0);
 
     int fractionDigits = 0;
     if (binaryExponent >= 0) {
-        for (int left = binaryExponent; left > 0; left -= 29) {
-            detail::multiply(number, std::uint32_t{1} << (left < 29 ? left : 29));
+        for (int left = binaryExponent; left > 0; left -= detail::twoStep) {
+            detail::multiply(number,
+                             std::uint32_t{1} << (left < detail::twoStep ? left : detail::twoStep));
         }
     } else {
         // m * 2^-n = m * 5^n / 10^n.
         fractionDigits = -binaryExponent;
-        for (int left = fractionDigits; left > 0; left -= 13) {
+        for (int left = fractionDigits; left > 0; left -= detail::fiveStep) {
+            const int count = left < detail::fiveStep ? left : detail::fiveStep;
             std::uint32_t factor = 1;
-            for (int i = 0; i < (left < 13 ? left : 13); ++i) factor *= 5;
+            for (int i = 0; i < count; ++i) factor *= 5;
             detail::multiply(number, factor);
         }
     }

@@ -4,7 +4,7 @@
 // Every text the six programs write, as their users see it: the prompts, the fixed lines
 // and how the answers are put together. Shared by each program's own tests, the table of
 // conditions that every program is run under and the manual-page test, so that a text is
-// written down once. Line ends are "\n"; expectedText (lineEnds.h) makes them the
+// written down once. Line ends are "\n"; expectedText (posix/lineEnds.h) makes them the
 // platform's.
 
 #include <cstddef>

@@ -19,7 +19,8 @@ constexpr bool isWhitespace(int c) {
     constexpr std::uint64_t whitespaceBits =
         (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') | (std::uint64_t{1} << '\n') |
         (std::uint64_t{1} << '\v') | (std::uint64_t{1} << '\f') | (std::uint64_t{1} << '\r');
-    return static_cast<unsigned>(c) <= ' ' && ((whitespaceBits >> c) & 1) != 0;
+    const auto byte = static_cast<unsigned>(c);
+    return byte <= ' ' && ((whitespaceBits >> byte) & 1) != 0;
 }
 
 // "0" to "9" and nothing else.

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/cases.h"
-#include "support/lineEnds.h"
+#include "support/posix/lineEnds.h"
 
 namespace testingSupport {
 

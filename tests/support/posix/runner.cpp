@@ -85,19 +85,25 @@ std::vector<std::string> splitWords(const std::string& text) {
     return words;
 }
 
-const char* environmentOr(const char* name, const char* otherwise) {
+std::string environmentOr(const char* name, const char* otherwise) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : otherwise;
 }
 
+// The one place the launch settings are read.
 programLauncher configuredLauncher() {
     programLauncher l;
-    l.directory = environmentOr("CONSOLE_TEST_PROGRAM_DIR", CONSOLE_TEST_PROGRAM_DIR);
-    l.prefix = splitWords(environmentOr("CONSOLE_TEST_LAUNCHER", CONSOLE_TEST_LAUNCHER));
-    l.suffix = CONSOLE_TEST_EXE_SUFFIX;
+    l.directory = environmentOr("CONSOLE_TEST_PROGRAM_DIR",
+                                environmentOr("CONSOLE_TEST_BUILD_PROGRAM_DIR", "").c_str());
+    l.emulator = splitWords(environmentOr("CONSOLE_TEST_LAUNCHER", ""));
+    l.prefix = l.emulator;
+    l.suffix = environmentOr("CONSOLE_TEST_EXE_SUFFIX", "");
+    l.crlf = environmentOr("CONSOLE_TEST_CRLF", "") == "1";
     if (const char* checker = std::getenv("CONSOLE_TEST_MEMCHECK")) {
         l.prefix = splitWords(checker);
-        l.failureStatus = CONSOLE_TEST_MEMCHECK_STATUS;
+        l.checked = true;
+        l.failureStatus = static_cast<int>(
+            std::strtol(environmentOr("CONSOLE_TEST_MEMCHECK_STATUS", "-1").c_str(), nullptr, 10));
     }
     for (const std::string& word : splitWords(environmentOr("CONSOLE_TEST_PROGRAM_NAMES", ""))) {
         const std::size_t equals = word.find('=');
@@ -110,6 +116,20 @@ programLauncher configuredLauncher() {
         l.installedNames.emplace_back(word.substr(0, equals), word.substr(equals + 1));
     }
     return l;
+}
+
+// Settings that cannot start the programs meant fail the current test with the reason;
+// the run itself then fails as well (no program at the path), or its findings would go
+// unseen.
+void checkLauncherSettings() {
+    if (launcher().directory.empty()) {
+        ADD_FAILURE() << "no program folder: the build sets CONSOLE_TEST_BUILD_PROGRAM_DIR on its "
+                         "tests (run them through ctest), or set CONSOLE_TEST_PROGRAM_DIR";
+    }
+    if (launcher().checked && launcher().failureStatus < 0) {
+        ADD_FAILURE() << "CONSOLE_TEST_MEMCHECK is set without the checker's status for errors "
+                         "found (CONSOLE_TEST_MEMCHECK_STATUS): its findings would go unseen";
+    }
 }
 
 // A launcher's report of its own errors fails the test, whatever the test checks.
@@ -158,6 +178,7 @@ const programLauncher& launcher() {
 }
 
 std::vector<std::string> programCommand(const std::string& name) {
+    checkLauncherSettings();
     const programLauncher& l = launcher();
     std::string file = name;
     for (const auto& [own, installed] : l.installedNames) {
@@ -198,16 +219,15 @@ std::string withInstalledNames(const std::string& commandLine) {
     return withInstalledNames(commandLine, launcher().installedNames);
 }
 
-bool programsAreNative() {
-    return std::string(CONSOLE_TEST_LAUNCHER).empty() &&
-           std::string(CONSOLE_TEST_EXE_SUFFIX).empty();
-}
+bool programsAreNative() { return launcher().emulator.empty() && launcher().suffix.empty(); }
+
+bool crlfLineEnds() { return launcher().crlf; }
 
 bool launcherInUse() { return !launcher().prefix.empty(); }
 
 bool programsRunDirectly() { return programsAreNative() && !launcherInUse(); }
 
-bool hugeInputsSkipped() { return std::getenv("CONSOLE_TEST_MEMCHECK") != nullptr; }
+bool hugeInputsSkipped() { return launcher().checked; }
 
 std::string describeEnd(const runResult& r) {
     std::ostringstream text;

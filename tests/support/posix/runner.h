@@ -3,9 +3,9 @@
 
 // Runs the real built programs for end-to-end tests: standard input from a pipe or a
 // pseudo-terminal, the exact bytes of standard output and the exit status back.
-// Programs are started by name through one launcher, configured when the tests are
-// built (program folder, a command put in front such as an emulator, an executable
-// suffix) and overridable from the environment at run time (a checking tool in front).
+// Programs are started by name through one launcher, whose settings come from the
+// environment alone (see launcher()): the build sets its own values on each test, and a
+// test preset, or whoever runs the tests, the ones for programs built elsewhere.
 
 #include <sys/types.h>
 
@@ -27,22 +27,34 @@ inline constexpr milliseconds hangLimit{120000};
 // The launcher
 
 struct programLauncher {
-    std::string directory;            // where the programs are
-    std::vector<std::string> prefix;  // put in front of the program's path
-    std::string suffix;               // added to the program's name, e.g. ".exe"
-    int failureStatus = -1;           // the prefix's own status for errors it found, or -1
+    std::string directory;              // where the programs are
+    std::vector<std::string> emulator;  // what the programs run under (their platform's)
+    std::vector<std::string> prefix;    // put in front of the program's path: a checking
+                                        // tool when one is given, else the emulator
+    std::string suffix;                 // added to the program's name, e.g. ".exe"
+    bool crlf = false;                  // the programs end their output lines with CR LF
+    bool checked = false;               // the prefix is a checking tool
+    int failureStatus = -1;             // the prefix's own status for errors it found, or -1
     // Programs installed under another name than their own, as pairs (own, installed).
     std::vector<std::pair<std::string, std::string>> installedNames;
 };
 
-// The settings in force: the configured ones, with the environment's overrides
-//   CONSOLE_TEST_PROGRAM_DIR  the program folder
-//   CONSOLE_TEST_LAUNCHER     the prefix, words separated by spaces
-//   CONSOLE_TEST_MEMCHECK     a memory checker's command as the prefix (words separated
-//                             by spaces), whose status for errors found is the
-//                             configured one; inputs of many megabytes are then left out
-//   CONSOLE_TEST_PROGRAM_NAMES  the programs installed under other names, as words
-//                             OWN=INSTALLED separated by spaces (numconv=console-numconv)
+// The settings in force, read from the environment once:
+//   CONSOLE_TEST_PROGRAM_DIR        the folder of the programs under test, when they are
+//                                   not this build's (another platform's, installed ones)
+//   CONSOLE_TEST_BUILD_PROGRAM_DIR  this build's program folder, which the build sets on
+//                                   its tests; used when the first is not set
+//   CONSOLE_TEST_LAUNCHER           the emulator the programs run under, words separated
+//                                   by spaces
+//   CONSOLE_TEST_EXE_SUFFIX         the suffix of the programs' file names
+//   CONSOLE_TEST_CRLF               1 when the programs end their output lines with CR LF
+//   CONSOLE_TEST_MEMCHECK           a memory checker's command (words separated by
+//                                   spaces) put in front in place of the emulator;
+//                                   inputs of many megabytes are then left out
+//   CONSOLE_TEST_MEMCHECK_STATUS    the status with which that checker reports errors
+//   CONSOLE_TEST_PROGRAM_NAMES      the programs installed under other names, as words
+//                                   OWN=INSTALLED separated by spaces (numconv=console-numconv)
+// With no program folder at all, every program run fails and says why.
 const programLauncher& launcher();
 
 // The command that starts the program `name`: the prefix, then the program's path (under
@@ -55,9 +67,12 @@ std::string withInstalledNames(const std::string& commandLine,
                                const std::vector<std::pair<std::string, std::string>>& names);
 std::string withInstalledNames(const std::string& commandLine);
 
-// True when the programs are built for this machine and started directly, so that a
-// pseudo-terminal, a preloaded library or an address-space limit reaches them.
+// True when the programs are built for this machine and need no emulator, so that a
+// pseudo-terminal reaches them.
 bool programsAreNative();
+
+// True when the programs end their output lines with CR LF.
+bool crlfLineEnds();
 
 // True when something runs in front of the program (an emulator or a checking tool):
 // a preloaded library or a resource limit would reach it rather than the program.

@@ -1,23 +1,19 @@
-#ifndef TESTS_SUPPORT_LINEENDS_H
-#define TESTS_SUPPORT_LINEENDS_H
+#ifndef TESTS_SUPPORT_POSIX_LINEENDS_H
+#define TESTS_SUPPORT_POSIX_LINEENDS_H
 
 // The line ends the programs under test write: every expected output of the end-to-end
 // tables passes through expectedText, which turns each "\n" into "\r\n" when the
-// programs were built for a platform whose line end is that pair (CONSOLE_TEST_CRLF).
-// Comparisons stay exact, so a lone CR or LF never matches.
+// programs were built for a platform whose line end is that pair (crlfLineEnds, which the
+// launch settings give). Comparisons stay exact, so a lone CR or LF never matches.
 
 #include <string>
 
-#ifndef CONSOLE_TEST_CRLF
-#define CONSOLE_TEST_CRLF 0
-#endif
+#include "support/posix/runner.h"
 
 namespace testingSupport {
 
-inline constexpr bool crlfLineEnds = CONSOLE_TEST_CRLF != 0;
-
 inline std::string expectedText(const std::string& text) {
-    if (!crlfLineEnds) {
+    if (!crlfLineEnds()) {
         return text;
     }
     std::string out;
