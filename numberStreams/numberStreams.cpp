@@ -1,8 +1,8 @@
 // The reads and writes of numbers on the console streams.
 //
-// readDouble: the one scan over the rest of the stream's line part, in place, and numecho's
-// rule for how the number's text ended. A number that may go on past its part (a zero byte
-// cut its line, or memory ran out) is scanned again from the stream itself, part by part.
+// readDouble's way for a number that may go on past its line part (a zero byte cut its
+// line, or memory ran out): the one scan again, over the stream itself, part by part (the
+// read in place is in the header).
 // readWrappingInteger: the integer grammar over the stream's runs of digits. The writes:
 // the pure formats, sent to standard output.
 
@@ -18,12 +18,6 @@
 #include "numio/wrappingInteger.h"
 
 namespace {
-
-// numecho's rule: a mantissa with a digit, or a "." alone, is a number; any other ending
-// fails the read, with what the scan took consumed.
-constexpr bool readsAsNumber(numberEnd ending) {
-    return ending == numberEnd::complete || ending == numberEnd::pointAlone;
-}
 
 // The stream as the scan's source, part by part: its runs of digits are taken span by
 // span, and the significant ones that the conversion may read again are copied, since a
@@ -85,8 +79,9 @@ private:
     char kept_[keptDigitsMax];
 };
 
-// Compiled for size: only a number that a zero byte or a want of memory cut comes here.
-[[gnu::noinline, gnu::cold]] bool readInParts(inputStream& in, double& value) {
+}  // namespace
+
+bool readDoubleInParts(inputStream& in, double& value) {
     streamSource source(in);
     decimalNumber number;
     const numberEnd ending = scanNumber(source, number);
@@ -96,32 +91,6 @@ private:
     }
     number.setKeptDigits(source.keptDigits());
     value = toDouble(number);
-    return true;
-}
-
-}  // namespace
-
-bool readDouble(inputStream& in, double& value) {
-    const textSpan part = in.startReadInPlace();
-    if (part.empty()) {
-        return false;
-    }
-    textSource source{part.begin, part.end};
-    decimalNumber number;
-    const numberEnd ending = scanNumber(source, number);
-    // Converted before anything else is called, so that the description stays in
-    // registers; a read that fails, or goes on in the next part, drops the value.
-    const double converted = toDouble(number);
-    if (source.p == part.end && in.partMayContinue()) {
-        // Nothing is taken yet: the number is read again across the parts.
-        return readInParts(in, value);
-    }
-    in.takeTo(source.p);
-    if (!readsAsNumber(ending)) {
-        in.setFailed();
-        return false;
-    }
-    value = converted;
     return true;
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -168,14 +171,44 @@ TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {
     }
 }
 
-// After a failed read every later one fails and stores nothing, though a number follows.
+// After a failed read every later one fails and stores nothing, though a number follows:
+// on the next line, or after one blank on the same line, where the read starts in line.
 TEST(ReadDoubleStream, FailedStateIsKept) {
-    pipeInput input("1e+\n5\n");
-    inputStream in(input.readFd(), nullptr, false);
+    for (const char* bytes : {"1e+\n5\n", "1e+ 5\n", "- 5 6\n", "x 5\n"}) {
+        pipeInput input(bytes);
+        inputStream in(input.readFd(), nullptr, false);
+        double value = untouched;
+        EXPECT_FALSE(readDouble(in, value)) << testingSupport::shown(bytes);
+        EXPECT_FALSE(readDouble(in, value)) << testingSupport::shown(bytes);
+        EXPECT_EQ(value, untouched) << testingSupport::shown(bytes);
+    }
+}
+
+// Every read flushes the output tied to its stream: the one that takes the line, and the one
+// that finds its number after a blank on the line already taken.
+TEST(ReadDoubleStream, EveryReadFlushesTheTiedOutput) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(fcntl(out[0], F_SETFL, O_NONBLOCK), 0);
+    // What the output has handed to the pipe so far: nothing waits for more.
+    auto written = [&out] {
+        char bytes[64];
+        const ssize_t n = read(out[0], bytes, sizeof bytes);
+        return n > 0 ? std::string(bytes, static_cast<std::size_t>(n)) : std::string();
+    };
+    pipeInput input("1.5 2.5\n");
+    outputStream prompt(out[1], outputStream::buffering::full, false);
+    inputStream in(input.readFd(), &prompt, false);
     double value = untouched;
-    EXPECT_FALSE(readDouble(in, value));
-    EXPECT_FALSE(readDouble(in, value));
-    EXPECT_EQ(value, untouched);
+    for (const std::string text : {"first: ", "second: "}) {
+        prompt.write(text.c_str());
+        EXPECT_EQ(written(), "") << "fully buffered until the read";
+        EXPECT_TRUE(readDouble(in, value));
+        EXPECT_EQ(written(), text);
+    }
+    EXPECT_EQ(value, 2.5);
+    close(out[0]);
+    close(out[1]);
 }
 
 // Several numbers on a line are read one after the other, whatever stands between them.

@@ -151,7 +151,18 @@ public:
         return {line_ + linePos_, line_ + lineLength_};
     }
 
-    // Take the bytes of the span startReadInPlace gave, up to `to`.
+    // For a reader in place that passes the one blank before its value itself: the tied
+    // output flushed, then the rest of the current part of the line from the next byte on,
+    // nothing of it passed or taken (its end, too, can be read: the line's zero byte). When
+    // that rest does not hold the value's first byte, startReadInPlace does the rest.
+    textSpan restOfPart() {
+        if (tied_ != nullptr) {
+            tied_->flush();
+        }
+        return {line_ + linePos_, line_ + lineLength_};
+    }
+
+    // Take the bytes of the span startReadInPlace or restOfPart gave, up to `to`.
     void takeTo(const char* to) { linePos_ = static_cast<std::size_t>(to - line_); }
 
     // Whether bytes that reach the end of the current part may go on in the next line (a
