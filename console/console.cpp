@@ -120,18 +120,6 @@ void inputStream::haveChunk() {
     }
 }
 
-// passWhitespace, with the usual case first, where each read starts: a blank at most, then
-// the value, in the line. The zero byte after the line's bytes is no whitespace, so the
-// step stops there at the latest.
-void inputStream::passWhitespaceBeforeValue() {
-    const char* p = line_ + linePos_;
-    p += isWhitespace(static_cast<unsigned char>(*p)) ? 1 : 0;
-    linePos_ = static_cast<std::size_t>(p - line_);
-    if (linePos_ == lineLength_ || isWhitespace(static_cast<unsigned char>(*p))) {
-        passWhitespace();
-    }
-}
-
 // Within the line first; once the line is used up, the blanks before the next line are
 // passed where they arrive, in the chunk, and the line is taken from its first other byte.
 void inputStream::passWhitespace() {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "characters/characters.h"
 #include "console/textBuffer.h"
 #include "console/textMode.h"
 
@@ -151,18 +152,7 @@ public:
         return {line_ + linePos_, line_ + lineLength_};
     }
 
-    // For a reader in place that passes the one blank before its value itself: the tied
-    // output flushed, then the rest of the current part of the line from the next byte on,
-    // nothing of it passed or taken (its end, too, can be read: the line's zero byte). When
-    // that rest does not hold the value's first byte, startReadInPlace does the rest.
-    textSpan restOfPart() {
-        if (tied_ != nullptr) {
-            tied_->flush();
-        }
-        return {line_ + linePos_, line_ + lineLength_};
-    }
-
-    // Take the bytes of the span startReadInPlace or restOfPart gave, up to `to`.
+    // Take the bytes of the span startReadInPlace gave, up to `to`.
     void takeTo(const char* to) { linePos_ = static_cast<std::size_t>(to - line_); }
 
     // Whether bytes that reach the end of the current part may go on in the next line (a
@@ -194,7 +184,18 @@ private:
         bool cut;            // a zero byte is among them, or came before them
     };
 
-    void passWhitespaceBeforeValue();
+    // passWhitespace, with the usual case first, where each read starts: a blank at most,
+    // then the value, in the line. Here, so that a read along a line of values passes its
+    // blank where it is called. The zero byte after the line's bytes is no whitespace, so
+    // the step stops there at the latest.
+    void passWhitespaceBeforeValue() {
+        const char* p = line_ + linePos_;
+        p += isWhitespace(static_cast<unsigned char>(*p)) ? 1 : 0;
+        linePos_ = static_cast<std::size_t>(p - line_);
+        if (linePos_ == lineLength_ || isWhitespace(static_cast<unsigned char>(*p))) {
+            passWhitespace();
+        }
+    }
     bool lineHasByte();
     textSpan takeRun(const char* (*runEnd)(const char*, const char*));
     void passBlanksBeforeLine();

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "characters/characters.h"
 #include "console/console.h"
 #include "numio/decimalConversion.h"
 #include "numio/numberScan.h"
@@ -52,19 +51,9 @@ constexpr bool readsAsNumber(numberEnd ending) {
 // The scan over the rest of the stream's line part, in place, by the same instantiation as
 // numconv's words, so that a number read along a line costs little beside its conversion.
 [[gnu::always_inline]] inline bool readDouble(inputStream& in, double& value) {
-    // The start of the read: a value after one blank, as along a line of numbers, is
-    // reached here; any other whitespace, a line used up, or a failed stream goes through
-    // the stream's own start.
-    textSpan part = in.restOfPart();
-    const char* first =
-        part.begin + (isWhitespace(static_cast<unsigned char>(*part.begin)) ? 1 : 0);
-    if (first == part.end || isWhitespace(static_cast<unsigned char>(*first)) || in.failed()) {
-        part = in.startReadInPlace();
-        if (part.empty()) {
-            return false;
-        }
-    } else {
-        part.begin = first;
+    const textSpan part = in.startReadInPlace();
+    if (part.empty()) {
+        return false;
     }
     const textScan scan = scanText(part.begin, part.end);
     // Converted before anything else is called, so that the description stays in
