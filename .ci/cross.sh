@@ -29,7 +29,10 @@ leg() {
 
 # What each machine brings that the code could notice, as the words the unit tests that
 # depend on it carry in their names (tests/support/machine.h, the scanners' byte order):
-# each leg's log must show that those rows ran there.
+# each leg's log must show that those rows ran there and passed. Under the emulator each
+# test binary runs its whole suite as one ctest test, so the rows are read from
+# GoogleTest's own line for each case that passed ('[       OK ] Suite.Name (N ms)'),
+# which ctest keeps in the log; a case that failed fails its binary, and so the leg.
 declare -A expectedRows=(
   [arm64]="Scanner[.].*OnLittleEndian"
   [i386]="Scanner[.].*OnLittleEndian WideMultiplication.*/WithFour32BitProducts ExactOperandsOnThisMachine[.].*/InAWiderFormat HalfwayTextsOnThisMachine[.].*/WithX87ExtendedLongDouble"
@@ -57,7 +60,8 @@ leg "cross: the end-to-end harness, built for this machine" \
 for target in "${targets[@]}"; do
   leg "$target: cross-build, unit tests under qemu" cmake --workflow --preset "$target"
   for row in ${expectedRows[$target]}; do
-    ran=$(grep -c "Test: .*$row\$" "build/$target/Testing/Temporary/LastTest.log" || true)
+    ran=$(grep -c "^\[       OK \] .*$row ([0-9]* ms)\$" \
+      "build/$target/Testing/Temporary/LastTest.log" || true)
     echo "$target: $ran rows ran matching $row"
     if [ "$ran" -eq 0 ]; then
       echo "FAILED: no row matching $row ran on $target"

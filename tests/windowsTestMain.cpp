@@ -1,6 +1,6 @@
 // The main routine of the unit tests on Windows: GoogleTest's own, with standard output
-// in binary mode, so that the test listing reaches ctest's test discovery with plain LF
-// line ends, as on Linux.
+// in binary mode, so that what the tests print (the case listing, each case's result)
+// reaches ctest with plain LF line ends, as on Linux.
 
 #include <gtest/gtest.h>
 
