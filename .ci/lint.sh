@@ -8,8 +8,8 @@
 # Usage: .ci/lint.sh [folder...]
 #   Checks only the named top-level folders (for example `items numio`), default all of
 #   them. Findings in headers are reported for the named folders only.
-#   LINT_BUILD names the build folder, default build/lint; it is configured with the
-#   release preset when it has no compile_commands.json yet.
+#   LINT_BUILD names the build folder, default build/lint; it is configured (again) with
+#   the release preset each time, so that its compile commands follow the tree's targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${LINT_BUILD:-build/lint}
@@ -43,9 +43,7 @@ echo "== format check"
 clang-format --dry-run --Werror "${sources[@]}" || status=1
 
 echo "== configure $build for its compile commands"
-if [ ! -f "$build/compile_commands.json" ]; then
-  cmake --preset release -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-fi
+cmake --preset release -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
 echo "== clang-tidy"
 # clang-tidy counts the warnings of every header it read, most of them the system's and left
