@@ -54,8 +54,10 @@ for target in "${targets[@]}"; do
   fi
 done
 
-leg "cross: the end-to-end harness, built for this machine" \
-  bash -c 'cmake --preset cross-e2e >/dev/null && cmake --build --preset cross-e2e'
+# The harness is the release build's own end-to-end tests (built already when the release
+# stage ran before); the test presets point them at each machine's programs.
+leg "cross: the end-to-end harness, the release build's" \
+  bash -c 'cmake --preset release >/dev/null && cmake --build --preset e2e'
 
 for target in "${targets[@]}"; do
   leg "$target: cross-build, unit tests under qemu" cmake --workflow --preset "$target"

@@ -43,8 +43,9 @@ echo "== windows: configure, build, unit tests under wine"
 cmake --workflow --preset windows
 
 echo "== windows: the end-to-end tables against the .exe files under wine"
-# The test preset gives the harness the .exe files' folder, the launcher, the suffix and
-# the CR LF line ends.
+# The harness is the release build's end-to-end tests (built already when the release
+# stage ran before); the test preset gives it the .exe files' folder, the launcher, the
+# suffix and the CR LF line ends.
 cmake --workflow --preset windows-e2e
 
 echo "== windows: the programs' exact bytes under wine"
