@@ -18,3 +18,9 @@ if(NOT TARGET GTest::gtest)
   add_library(GTest::gtest ALIAS gtest)
   add_library(GTest::gtest_main ALIAS gtest_main)
 endif()
+
+# GoogleTest's own code is not what the tests exercise, yet at the build's full optimisation
+# its one source is the longest compile of every build that makes it: optimised lightly, it
+# compiles in half the time. The tests' own files keep the build's options.
+target_compile_options(gtest PRIVATE -O1)
+target_compile_options(gtest_main PRIVATE -O1)
