@@ -3,12 +3,13 @@
 // that page describes, and the program's prompts and fixed texts are among them; the
 // statuses its EXIT STATUS section names are those the program ends with; every
 // example number it gives is read by the program as the page says; and every session
-// that a page or the README shows is, replayed in a shell on a terminal, the screen a
-// person sees.
+// that a page, the README or the design notes show is, replayed in a shell on a terminal,
+// the screen a person sees.
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -665,9 +666,9 @@ sessions pageSessions(const std::string& source) {
     return found;
 }
 
-// The sessions of the README: its fenced blocks that name no language (those naming one
-// hold commands to copy, not what a screen shows).
-sessions readmeSessions(const std::string& text) {
+// The sessions of a Markdown document: its fenced blocks that name no language (those
+// naming one hold commands to copy, not what a screen shows).
+sessions markdownSessions(const std::string& text) {
     sessions found;
     std::optional<std::vector<std::string>> block;
     for (const std::string& line : linesOf(text)) {
@@ -710,15 +711,15 @@ INSTANTIATE_TEST_SUITE_P(
     caseName());
 // clang-format on
 
-class ReadmeSessionFinding : public ::testing::TestWithParam<sessionReadCase> {};
+class MarkdownSessionFinding : public ::testing::TestWithParam<sessionReadCase> {};
 
-TEST_P(ReadmeSessionFinding, FindsTheBlocksThatShowAShell) {
-    expectRead(readmeSessions(GetParam().page), GetParam());
+TEST_P(MarkdownSessionFinding, FindsTheBlocksThatShowAShell) {
+    expectRead(markdownSessions(GetParam().page), GetParam());
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Table, ReadmeSessionFinding,
+    Table, MarkdownSessionFinding,
     ::testing::Values(
         sessionReadCase{"Block", "text\n```\n$ x\n\n1\n```\n", {{{"$ x", "", "1"}}}, false},
         sessionReadCase{"BlockWithALanguage", "```sh\n$ x\n```\n```\n$ y\n```\n", {{{"$ y"}}}, false},
@@ -730,30 +731,35 @@ INSTANTIATE_TEST_SUITE_P(
 // types at the programs' prompts, in order (each typed text ends its line on the screen).
 struct sessionCase {
     const char* name;
-    const char* document;  // "README" or a page's name
+    const char* document;  // a Markdown file's path in the tree, or a page's name
     std::string firstCommand;
     std::vector<std::string> typed;
 };
 
 void PrintTo(const sessionCase& row, std::ostream* os) { *os << row.name; }
 
+const char* const readme = "README.md";
+const char* const designNotes = "docs/design.md";
+
+bool isMarkdown(const std::string& document) { return endsWith(document, ".md"); }
+
 std::optional<std::string> documentText(const std::string& document) {
-    return readFile(document == "README" ? std::string(README_PATH)
+    return readFile(isMarkdown(document) ? std::string(SOURCE_DIR) + "/" + document
                                          : std::string(PAGE_DIR) + "/" + document + ".1");
 }
 
 sessions sessionsOf(const std::string& document, const std::string& text) {
-    return document == "README" ? readmeSessions(text) : pageSessions(text);
+    return isMarkdown(document) ? markdownSessions(text) : pageSessions(text);
 }
 
 const std::vector<sessionCase>& sessionRows() {
     // clang-format off
     static const std::vector<sessionCase> rows = {
-        {"ReadmeTextitemsAndItemlife", "README", "textitems", {}},
-        {"ReadmeXortable", "README", "xortable", {"65537 -1"}},
-        {"ReadmeNumecho", "README", "numecho", {"123456789", "2147483648"}},
-        {"ReadmeNumconv", "README", "numconv", {"1e400", "12abc"}},
-        {"ReadmeYesno", "README", "yesno", {"yes"}},
+        {"ReadmeXortable", readme, "xortable", {"65537 -1"}},
+        {"DesignTextitemsAndItemlife", designNotes, "textitems", {}},
+        {"DesignNumecho", designNotes, "numecho", {"123456789", "2147483648"}},
+        {"DesignNumconv", designNotes, "numconv", {"1e400", "12abc"}},
+        {"DesignYesno", designNotes, "yesno", {"yes"}},
         {"TextitemsPage", "textitems", "textitems", {}},
         {"ItemlifePage", "itemlife", "itemlife; echo", {}},
         {"XortablePage", "xortable", "xortable", {"1234 15"}},
@@ -785,10 +791,18 @@ TEST_P(DocumentSessions, EachHasARow) {
     }
 }
 
+// A test's name for a document: its path with '_' for each character a name may not hold.
+std::string documentTestName(std::string document) {
+    std::replace_if(
+        document.begin(), document.end(),
+        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+    return document;
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentSessions,
-                         ::testing::Values("README", "textitems", "itemlife", "xortable", "numecho",
-                                           "numconv", "yesno"),
-                         [](const auto& row) { return row.param; });
+                         ::testing::Values(readme, designNotes, "textitems", "itemlife", "xortable",
+                                           "numecho", "numconv", "yesno"),
+                         [](const auto& row) { return documentTestName(row.param); });
 
 // The session replayed: a shell on a terminal with the built programs first on its PATH.
 // Each command is typed at the shell's prompt, and each typed text at the program's prompt,
