@@ -1,3 +1,7 @@
+// The error reporter: the recorded code and the quiet switch, the built-in message of
+// each code, the formatting of the report line, and the report that writes the line to
+// the console output and ends the program.
+
 #include "items/errorReport.h"
 
 #include <cstdio>

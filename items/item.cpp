@@ -1,3 +1,7 @@
+// The ring node: its constructor, the destructor that takes a linked node out of its
+// ring, link and unlink, and in the form with the text accessor the node's own text,
+// which is none.
+
 #include "items/item.h"
 
 item::item() : next(this), prev(this) {}
@@ -7,6 +11,10 @@ item::~item() {
         unlink();
     }
 }
+
+#ifdef ITEM_TEXT_ACCESSOR
+const char* item::text() const { return nullptr; }
+#endif
 
 item* item::link(item* other) {
     if (other == nullptr) {

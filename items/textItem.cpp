@@ -1,3 +1,7 @@
+// textItem: a ring node with its own heap copy of a text, made whole or cut to a
+// maximum length in one allocation sized to the copy, replaced and released by setText
+// and released on destruction; a copy that cannot be made is reported as out of memory.
+
 #include "items/textItem.h"
 
 #include <cstring>

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "items/item.h"
 #include "ringCheck.h"
@@ -18,12 +19,15 @@ namespace {
 using namespace ringCheck;
 
 #ifdef ITEM_TEXT_ACCESSOR
-// In this form the node is abstract; the smallest concrete node stands in for it.
+// In this form the node is abstract, made only as part of a derived object; the
+// smallest derived node stands in for it.
+static_assert(!std::is_constructible_v<item>, "a node alone can be made in the text form");
 class testNode : public item {
 public:
     const char* text() const override { return "node"; }
 };
 #else
+static_assert(std::is_constructible_v<item>, "the plain form cannot make a node alone");
 using testNode = item;
 #endif
 
