@@ -139,7 +139,7 @@ hardening-check --nofortify --nocfprotection $programs
 # Every page names numconv as installed (lintian checks that each program has its page), but
 # where it writes the plain name on purpose ("num\&conv").
 # shellcheck disable=SC2046
-! zcat $(dpkg -L consoleprograms | grep '^/usr/share/man/') | grep -niE '(^|[^-])numconv' ||
+! zcat $(dpkg -L consoleprograms | grep '^/usr/share/man/.*\.gz$') | grep -niE '(^|[^-])numconv' ||
   { echo "a page names numconv as it is not installed" >&2; exit 1; }
 autopkgtest --no-built-binaries --env=CTEST_PARALLEL_LEVEL="$jobs" --output-dir "$scratch/autopkgtest" \
   "$first"/*.dsc -- null
