@@ -35,24 +35,4 @@ foreach(name IN LISTS RELEASE_PAGE_NAMES)
   list(APPEND RELEASE_PAGES_GZ ${compressed})
 endforeach()
 
-# The pages as installed. Where numconv is installed under another name, every page names
-# it so (its title, NAME and SYNOPSIS, the examples and the other pages' references), and
-# its page takes that name. A page writes "num\&conv" where it means the plain name
-# whatever the installed one.
-installed_program_name(numconv numconvName)
-if(NOT numconvName STREQUAL "numconv")
-  string(REPLACE "-" "\\-" roffName "${numconvName}")
-  string(TOUPPER "${roffName}" roffTitle)
-  set(RELEASE_PAGES_GZ "")
-  foreach(name IN LISTS RELEASE_PAGE_NAMES)
-    file(READ ${releaseDir}/man/${name}.1 page)
-    string(REPLACE "numconv" "${roffName}" page "${page}")
-    string(REPLACE "NUMCONV" "${roffTitle}" page "${page}")
-    installed_program_name(${name} installedName)
-    file(CONFIGURE OUTPUT ${releaseDir}/installedMan/${installedName}.1 CONTENT "${page}" @ONLY)
-    add_gzip_output(${releaseDir}/installedMan/${installedName}.1 compressed)
-    list(APPEND RELEASE_PAGES_GZ ${compressed})
-  endforeach()
-endif()
-
 add_custom_target(releaseFiles ALL DEPENDS ${RELEASE_PAGES_GZ})

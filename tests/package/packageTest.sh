@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # What the Debian package takes from a build, checked without building the package (that,
 # as root, is .ci/package.sh's): `cmake --install` of the build into a scratch root installs
-# exactly the six programs, their compressed manual pages, each titled with its file's name,
-# and the documents; a program runs from there. The Debian files agree with the tree: the
-# package's version is the project's with a Debian revision, and the copyright file's licence
-# text is LICENSE's.
+# exactly the programs, under their own names (debian/rules renames numconv afterwards),
+# their compressed manual pages, each titled with its file's name, and the documents where
+# the build installs them (the package's build leaves them to debhelper); a program runs
+# from there. The Debian files agree with the tree: the package's version is the project's
+# with a Debian revision, and the copyright file's licence text is LICENSE's.
 # usage: packageTest.sh <cmake> <build folder> <source folder> <scratch folder> <version>
+#                       <the programs, one word each> <ON|OFF: the documents installed>
 set -euo pipefail
-cmake=$1 build=$2 source=$3 scratch=$4 version=$5
+cmake=$1 build=$2 source=$3 scratch=$4 version=$5 docs=$7
+read -r -a programs <<<"$6"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
@@ -16,12 +19,14 @@ root=$scratch/root
 DESTDIR=$root "$cmake" --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; fail "cmake --install failed"; }
 
-programs=(itemlife numconv numecho textitems xortable yesno)
+[ ${#programs[@]} -gt 0 ] || fail "no programs named"
 expected=$(for p in "${programs[@]}"; do
              echo "usr/bin/$p"
              echo "usr/share/man/man1/$p.1.gz"
            done
-           printf 'usr/share/doc/consoleprograms/%s\n' CHANGELOG.md LICENSE README.md)
+           if [ "$docs" = ON ]; then
+             printf 'usr/share/doc/consoleprograms/%s\n' CHANGELOG.md LICENSE README.md
+           fi)
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||')
 diff <(sort <<<"$expected") <(sort <<<"$actual") >"$scratch/files.diff" ||
   { cat "$scratch/files.diff"; fail "the installed files (>) differ from the expected ones (<)"; }
@@ -50,4 +55,4 @@ licence=$(awk '/^License: Expat$/ { ++seen; next } seen == 2 && /^ / { print }
           sed -e 's/^ //' -e 's/^\.$//')
 diff <(sed -n '/^Permission/,$p' "$source/LICENSE") <(cat <<<"$licence") >"$scratch/licence.diff" ||
   { cat "$scratch/licence.diff"; fail "debian/copyright's licence text (>) is not LICENSE's (<)"; }
-echo "installed from $build: ${#programs[@]} programs, their pages and the documents"
+echo "installed from $build: ${#programs[@]} programs, their pages, documents: $docs"
