@@ -94,8 +94,9 @@ private:
         }
     }
 
-    // A count of extra digits that ends a text of `length` digits past the kept ones now
-    // and then, and otherwise within `spread` of `least`.
+    // How many digits to add to a text of `length` digits: one time in four (where that
+    // is at least `least`) enough to end it at 790 to 829 digits, around the last kept
+    // one, and otherwise `least` to `least + spread - 1`.
     std::size_t extraDigits(std::size_t length, std::size_t least, std::size_t spread) {
         const std::size_t target = keptDigitsEnd - 10 + below(40);
         if (oneIn(4) && target > length + least) return target - length;

@@ -12,9 +12,9 @@
 //                                and consume, as numecho's rule says
 //
 // The build passes the commit count of the source tree when it was configured as <run>,
-// so that successive commits format successive slices, and every pattern has been checked
-// after sliceCount commits, and read new texts. The whole check is one command after the
-// release build:
+// so that successive commits format successive slices (every pattern once sliceCount
+// commits have passed) and read texts drawn from seeds of their own. The whole check is
+// one command after the release build:
 //
 //   ctest --preset long
 //
@@ -26,7 +26,6 @@
 //
 // Exit status: 0 when every case agrees, 1 when one does not, 2 for a wrong command line.
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -243,8 +242,10 @@ private:
         } else if (read ? !((bits(value) == bits(converted) && convertedRight) ||
                             correctlyRounded(exact, value))
                         : bits(value) != bits(untouched)) {
-            report_.add("readDouble value", describeCase(c) + ": readDouble gives " +
-                                                describe(value) + (read ? "" : " on failing"));
+            report_.add("readDouble value",
+                        describeCase(c) +
+                            (read ? ": readDouble gives " : ": readDouble fails but stores ") +
+                            describe(value));
         }
         // The rest of the line: what the read left of the text.
         std::string rest;
