@@ -25,7 +25,7 @@ function(add_gzip_output source outputVariable)
 endfunction()
 
 # Manual pages: the templates man/<name>.1.in with the version and date filled in.
-set(RELEASE_PAGE_NAMES textitems itemlife xortable numecho numconv yesno)
+get_property(RELEASE_PAGE_NAMES GLOBAL PROPERTY CONSOLE_PROGRAMS)
 set(RELEASE_PAGES "")
 set(RELEASE_PAGES_GZ "")
 foreach(name IN LISTS RELEASE_PAGE_NAMES)
