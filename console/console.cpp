@@ -321,8 +321,7 @@ bool inputStream::readIntoLine() {
 }
 
 // Reads up to a chunk of bytes (what the chunk holds) from the descriptor into `into`,
-// flushing the tied output
-// first so that a prompt is visible before the program waits. Returns 0 at the end of
+// flushing the tied output first so that a prompt is visible before the program waits. Returns 0 at the end of
 // input, which includes a closed or unreadable descriptor, and reads no more after it.
 // With the CR LF rules on, the byte stream itself ends at its first byte 26: the bytes
 // stop before it and the descriptor is read no more.
@@ -334,7 +333,7 @@ std::size_t inputStream::readSource(char* into) {
         tied_->flush();
     }
     // No more than the chunk holds: what follows a line end read straight into the line
-    // is kept there.
+    // is moved there.
     std::size_t length = consoleSystem::readSome(fd_, into, chunkCapacity_);
     if (crlfText_) {
         const void* mark = std::memchr(into, textMode::endOfFileMark, length);
