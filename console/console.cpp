@@ -321,10 +321,10 @@ bool inputStream::readIntoLine() {
 }
 
 // Reads up to a chunk of bytes (what the chunk holds) from the descriptor into `into`,
-// flushing the tied output first so that a prompt is visible before the program waits. Returns 0 at the end of
-// input, which includes a closed or unreadable descriptor, and reads no more after it.
-// With the CR LF rules on, the byte stream itself ends at its first byte 26: the bytes
-// stop before it and the descriptor is read no more.
+// flushing the tied output first so that a prompt is visible before the program waits.
+// Returns 0 at the end of input, which includes a closed or unreadable descriptor, and
+// reads no more after it. With the CR LF rules on, the byte stream itself ends at its
+// first byte 26: the bytes stop before it and the descriptor is read no more.
 std::size_t inputStream::readSource(char* into) {
     if (sourceEnded_) {
         return 0;

@@ -54,7 +54,7 @@ transcript numbers(inputStream& in) {
     transcript read;
     for (double value = 0; readDouble(in, value);) {
         char text[32];
-        std::snprintf(text, sizeof text, "%a", value);
+        (void)std::snprintf(text, sizeof text, "%a", value);
         read.emplace_back(text);
     }
     return read;

@@ -3,11 +3,12 @@
 
 // The console layer: one buffered output stream over standard output and one input
 // stream over standard input, tied to it, and the rules by which input is read (whole
-// lines, whitespace, zero bytes, CR LF text, the rest of a line handed out in place). Every program reads and
-// writes through these. Beside this header: the growable text (console/textBuffer.h), the
-// read of a word (console/readWord.h), the text-mode rules (console/textMode.h) and the
-// calls into the operating system (console/system.h). No number rule lives here: numbers are
-// numio's, and their reads on these streams are numberStreams'.
+// lines, whitespace, zero bytes, CR LF text, the rest of a line handed out in place).
+// Every program reads and writes through these. Beside this header: the growable text
+// (console/textBuffer.h), the read of a word (console/readWord.h), the text-mode rules
+// (console/textMode.h) and the calls into the operating system (console/system.h). No
+// number rule lives here: numbers are numio's, and their reads on these streams are
+// numberStreams'.
 
 #include <cstddef>
 #include <cstdlib>
