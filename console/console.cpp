@@ -1,5 +1,6 @@
-// The console streams: the buffered output stream, the line-taking input stream with
-// its bulk reads, and the program's own two streams over standard output and input.
+// The console streams: the buffered output stream, the input stream that takes whole
+// lines (joined across zero bytes) and passes whitespace before them where it arrives, and
+// the program's own two streams over standard output and input.
 // Every call into the operating system goes through console/system.h.
 
 #include "console/console.h"
@@ -121,83 +122,46 @@ void inputStream::haveChunk() {
 }
 
 // Within the line first; once the line is used up, the blanks before the next line are
-// passed where they arrive, in the chunk, and the line is taken from its first other byte.
+// passed where they arrive, in the chunk, and the line itself is left to be taken when a
+// reader asks for its bytes: a read that fails in the failed state takes no line.
 void inputStream::passWhitespace() {
-    for (;;) {
-        const char* end = line_ + lineLength_;
-        const char* stop = skipWhitespace(line_ + linePos_, end);
-        linePos_ = static_cast<std::size_t>(stop - line_);
-        if (stop != end) {
-            return;
-        }
-        passBlanksBeforeLine();
-        if (!lineHasByte()) {
-            return;
-        }
-    }
-}
-
-textSpan inputStream::takeDigits() { return takeRun(skipDigits); }
-
-textSpan inputStream::takeWord() { return takeRun(findWhitespace); }
-
-// Takes the run of bytes from the current position to where runEnd says it stops,
-// within the current part of the line.
-textSpan inputStream::takeRun(const char* (*runEnd)(const char*, const char*)) {
-    if (!lineHasByte()) {
-        return {};
-    }
-    const char* begin = line_ + linePos_;
-    const char* end = runEnd(begin, line_ + lineLength_);
-    linePos_ = static_cast<std::size_t>(end - line_);
-    return {begin, end};
-}
-
-int inputStream::peek() {
-    if (!lineHasByte()) {
-        return endOfInput;
-    }
-    return static_cast<unsigned char>(line_[linePos_]);
-}
-
-void inputStream::take() {
-    if (linePos_ < lineLength_) {
-        ++linePos_;
-    }
-}
-
-int inputStream::get() {
-    int c = peek();
-    take();
-    return c;
-}
-
-// Whether a byte is waiting in the line buffer, taking the next line when the current
-// one is used up. Meeting the end of input puts the stream into the failed state.
-bool inputStream::lineHasByte() {
-    if (linePos_ == lineLength_ && !takeLine()) {
+    const char* stop = skipWhitespace(line_ + linePos_, line_ + lineLength_);
+    linePos_ = static_cast<std::size_t>(stop - line_);
+    if (linePos_ == lineLength_ && !passBlanksBeforeLine()) {
         atEnd_ = true;
         failed_ = true;
-        return false;
     }
-    return true;
+}
+
+// The line buffer is used up: takes the next line, or meets the end of input, which puts
+// the stream into the failed state (as does a line lost for want of memory).
+bool inputStream::takeLineOrEnd() {
+    if (takeLine()) {
+        return true;
+    }
+    atEnd_ = true;
+    failed_ = true;
+    return false;
 }
 
 // Passes whitespace and line ends in the chunk, with whatever reachLineStart passes
-// between them, up to the first byte of the next line or the end of input. A blank line
-// costs what a blank does: both are passed by the same scan, and no line is taken for
-// either.
-void inputStream::passBlanksBeforeLine() {
-    while (reachLineStart() && isWhitespace(static_cast<unsigned char>(chunk_[chunkPos_]))) {
+// between them, up to the first byte of the next line (true) or the end of input (false).
+// A blank line costs what a blank does: both are passed by the same scan, and no line is
+// taken for either.
+bool inputStream::passBlanksBeforeLine() {
+    while (reachLineStart()) {
+        if (!isWhitespace(static_cast<unsigned char>(chunk_[chunkPos_]))) {
+            return true;
+        }
         const char* stop = skipWhitespace(chunk_ + chunkPos_, chunk_ + chunkLength_);
         chunkPos_ = static_cast<std::size_t>(stop - chunk_);
     }
+    return false;
 }
 
-// Passes, in the chunk, the bytes before the next line that would not stay in it: the
-// rest of a line cut by a zero byte, lines cut at their first byte and, under the CR LF
-// rules, carriage returns. True with the chunk at the first byte of the line; false when
-// the input ends first.
+// Passes, in the chunk, the bytes before the next line that would not stay in it: a line
+// cut at its first byte by a zero byte and, under the CR LF rules, carriage returns. True
+// with the chunk at the first byte of the line; false when the input ends first.
 bool inputStream::reachLineStart() {
     for (;;) {
         if (chunkPos_ == chunkLength_ && !readChunk()) {
@@ -217,17 +181,21 @@ bool inputStream::reachLineStart() {
 // Passes what the chunk holds of a line that a zero byte cuts, from the zero byte or from
 // where the cut went on, up to and including its line end.
 void inputStream::passCutLine() {
-    const lineSegment segment = segmentOf(chunk_ + chunkPos_, chunkLength_ - chunkPos_);
-    chunkPos_ += segment.length;
-    passSegment(segment);
+    const char* from = chunk_ + chunkPos_;
+    const void* end = std::memchr(from, textMode::lineEnd, chunkLength_ - chunkPos_);
+    discarding_ = end == nullptr;
+    chunkPos_ = end != nullptr
+                    ? static_cast<std::size_t>(static_cast<const char*>(end) - chunk_) + 1
+                    : chunkLength_;
 }
 
 // Replaces the used-up line buffer with the next line of input, from its first byte the
 // reader keeps up to and including its line end, or up to the end of input; the line
-// taken has at least one byte. Returns false, with the line buffer as it was, when the
-// input ends first. The line's first bytes come from the chunk; the rest of a long line
-// is read straight into the line buffer, so that its bytes are not copied on the way,
-// unless memory does not let the line grow by a whole read.
+// taken has at least one byte. Returns false when the input ends first (the line buffer
+// as it was), or when no memory could be had for the line (the line lost, and the input
+// read no more). The line's first bytes come from the chunk; the rest of a long line is
+// read straight into the line buffer, so that its bytes are not copied on the way, unless
+// memory does not let the line grow by a whole read.
 bool inputStream::takeLine() {
     if (!reachLineStart()) {
         return false;
@@ -238,25 +206,20 @@ bool inputStream::takeLine() {
     while (!complete) {
         complete = roomForARead() ? readIntoLine() : !readChunk() || storeFromChunk();
     }
+    if (outOfMemory_) {
+        lineLength_ = 0;
+        sourceEnded_ = true;
+    }
     endLine();
-    return true;
+    return !outOfMemory_;
 }
 
 // Takes the chunk's bytes of the current line into the line buffer. True when the line is
-// complete: its line end was among them, or no memory was left for a longer line, in
-// which case what is there is handed out and the rest of the line stays in the chunk,
-// to follow as the next part, so that no byte is lost.
+// complete, or lost.
 bool inputStream::storeFromChunk() {
-    const char* start = chunk_ + chunkPos_;
-    const lineSegment segment = segmentOf(start, chunkLength_ - chunkPos_);
-    const std::size_t stored = storeInLine(start, segment.kept);
-    if (stored < segment.kept) {
-        chunkPos_ += stored;
-        return true;
-    }
-    chunkPos_ += segment.length;
-    passSegment(segment);
-    return segment.endsLine;
+    const lineBytes taken = appendLineBytes(chunk_ + chunkPos_, chunkLength_ - chunkPos_);
+    chunkPos_ += taken.length;
+    return taken.endsLine;
 }
 
 // Whether the next read of the descriptor can go straight into the line buffer, after
@@ -265,47 +228,46 @@ bool inputStream::roomForARead() {
     return !sourceEnded_ && growLine(lineLength_ + chunkCapacity_ + 1);
 }
 
-// The part of the `length` bytes at `data`, the next bytes of input, that belongs to the
-// current line (up to and including its line end), and how many of them the reader
-// keeps: those before a zero byte, none once a zero byte has cut the line.
-inputStream::lineSegment inputStream::segmentOf(const char* data, std::size_t length) const {
-    lineSegment segment{};
-    const void* end = std::memchr(data, textMode::lineEnd, length);
-    segment.endsLine = end != nullptr;
-    segment.length = segment.endsLine
-                         ? static_cast<std::size_t>(static_cast<const char*>(end) - data) + 1
-                         : length;
-    if (discarding_) {
-        segment.cut = true;
-    } else {
-        const void* zero = std::memchr(data, '\0', segment.length);
-        segment.cut = zero != nullptr;
-        segment.kept = segment.cut ? static_cast<std::size_t>(static_cast<const char*>(zero) - data)
-                                   : segment.length;
-    }
-    return segment;
-}
-
-// Carries a cut by a zero byte on to the next bytes of its line, once the segment has
-// been passed; its line end ends the cut.
-void inputStream::passSegment(const lineSegment& segment) {
-    discarding_ = segment.cut && !segment.endsLine;
-}
-
-// Appends bytes of the line to the line buffer, growing it as needed, and returns how
-// many of them it took: fewer than `length` only when no memory was left for more.
-std::size_t inputStream::storeInLine(const char* data, std::size_t length) {
-    std::size_t stored = 0;
-    while (stored < length) {
-        if (lineLength_ + 1 == lineCapacity_ && !growLine(lineLength_ + (length - stored) + 1)) {
-            break;
+// Appends to the line the bytes of `data` that belong to it, up to and including its line
+// end: all but each zero byte and what follows it up to and including its line end, after
+// which the line goes on; under the CR LF rules, all but carriage returns. `data` may lie
+// in the line buffer just after the line's bytes (a read straight into the line): the
+// bytes then only move down, and the buffer already has room for them all, so that it is
+// not moved. Sets outOfMemory_ when the line cannot grow.
+inputStream::lineBytes inputStream::appendLineBytes(const char* data, std::size_t length) {
+    std::size_t at = 0;
+    while (at < length) {
+        const char* from = data + at;
+        const std::size_t left = length - at;
+        const void* lineEnd = std::memchr(from, textMode::lineEnd, left);
+        const std::size_t segment =
+            lineEnd != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - from) + 1
+                : left;
+        if (discarding_) {
+            at += segment;
+            discarding_ = lineEnd == nullptr;
+            continue;
         }
-        const std::size_t room = lineCapacity_ - 1 - lineLength_;
-        const std::size_t part = length - stored < room ? length - stored : room;
-        lineLength_ += keepLineBytes(line_ + lineLength_, data + stored, part);
-        stored += part;
+        const void* zero = std::memchr(from, '\0', segment);
+        const std::size_t kept =
+            zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - from)
+                            : segment;
+        if (!growLine(lineLength_ + kept + 1)) {
+            outOfMemory_ = true;
+            return {at, true};
+        }
+        lineLength_ += keepLineBytes(line_ + lineLength_, from, kept);
+        if (zero != nullptr) {
+            at += kept + 1;
+            discarding_ = true;
+        } else if (lineEnd != nullptr) {
+            return {at + segment, true};
+        } else {
+            at += segment;
+        }
     }
-    return stored;
+    return {at, false};
 }
 
 // Moves `length` bytes from `from` to `to` (which may be the same place or lower) as
@@ -313,7 +275,9 @@ std::size_t inputStream::storeInLine(const char* data, std::size_t length) {
 // dropped when the CR LF rules are on.
 std::size_t inputStream::keepLineBytes(char* to, const char* from, std::size_t length) const {
     if (!crlfText_) {
-        std::memmove(to, from, length);
+        if (to != from) {
+            std::memmove(to, from, length);
+        }
         return length;
     }
     const char* end = from + length;
@@ -339,31 +303,28 @@ bool inputStream::readChunk() {
 }
 
 // Reads up to a chunk of bytes from the descriptor straight after the line's bytes (the
-// line buffer has room for them), and makes them part of the line as the chunk's bytes
-// are: up to the line end, less any cut by a zero byte, less carriage returns under the
-// CR LF rules. What follows the line end goes to the chunk for the lines after it. True
-// when the line is complete: its line end arrived, or the input has ended.
+// line buffer has room for them), and makes those of the line part of it, as the chunk's
+// bytes are. What follows the line end goes to the chunk for the lines after it, before
+// the line's terminating zero byte can overwrite the first of them. True when the line is
+// complete: its line end arrived, or the input has ended.
 bool inputStream::readIntoLine() {
     char* start = line_ + lineLength_;
     const std::size_t length = readSource(start);
     if (length == 0) {
         return true;
     }
-    const lineSegment segment = segmentOf(start, length);
+    const lineBytes taken = appendLineBytes(start, length);
     chunkPos_ = 0;
-    chunkLength_ = length - segment.length;
-    std::memcpy(chunk_, start + segment.length, chunkLength_);
-    lineLength_ += keepLineBytes(start, start, segment.kept);
-    passSegment(segment);
-    return segment.endsLine;
+    chunkLength_ = length - taken.length;
+    std::memcpy(chunk_, start + taken.length, chunkLength_);
+    return taken.endsLine;
 }
 
 // Reads up to a chunk of bytes (what the chunk holds) from the descriptor into `into`,
-// flushing the tied output
-// first so that a prompt is visible before the program waits. Returns 0 at the end of
-// input, which includes a closed or unreadable descriptor, and reads no more after it.
-// With the CR LF rules on, the byte stream itself ends at its first byte 26: the bytes
-// stop before it and the descriptor is read no more.
+// flushing the tied output first so that a prompt is visible before the program waits.
+// Returns 0 at the end of input, which includes a closed or unreadable descriptor, and
+// reads no more after it. With the CR LF rules on, the byte stream itself ends at its
+// first byte 26: the bytes stop before it and the descriptor is read no more.
 std::size_t inputStream::readSource(char* into) {
     if (sourceEnded_) {
         return 0;
@@ -372,7 +333,7 @@ std::size_t inputStream::readSource(char* into) {
         tied_->flush();
     }
     // No more than the chunk holds: what follows a line end read straight into the line
-    // is kept there.
+    // is moved there.
     std::size_t length = consoleSystem::readSome(fd_, into, chunkCapacity_);
     if (crlfText_) {
         const void* mark = std::memchr(into, textMode::endOfFileMark, length);

@@ -1,14 +1,12 @@
 // The platform calls under the console streams on POSIX systems: SIGPIPE ignored,
 // isatty, read and write loops that retry interrupted calls and wait on a descriptor
-// left non-blocking, and large-page advice for long buffers.
+// left non-blocking.
 
 #include <poll.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 
 #include "console/system.h"
 
@@ -23,10 +21,6 @@ void waitReady(int fd, short events) {
 }
 
 bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
-
-// Below this a buffer is left to small pages: its faults cost little, and a large page
-// could add up to its own size to the buffer's resident memory.
-constexpr std::size_t largeBufferSize = std::size_t{4} << 20;
 
 }  // namespace
 
@@ -71,30 +65,6 @@ void writeAll(int fd, const char* data, std::size_t length) {
             return;
         }
     }
-}
-
-void adviseGrownBuffer(void* block, std::size_t length) {
-#ifdef MADV_HUGEPAGE
-    if (length < largeBufferSize) {
-        return;
-    }
-    // The advice is given for whole pages, so the range is widened to the pages the
-    // buffer touches. A large block from malloc is a mapping of its own that starts and
-    // ends in those pages: advising all of it keeps it one mapping, which realloc can
-    // then still grow by moving pages rather than by copying bytes. The advice is a hint;
-    // a failure changes nothing.
-    static const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    if (pageSize == 0 || (pageSize & (pageSize - 1)) != 0) {
-        return;
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(block) & ~(pageSize - 1);
-    const auto end =
-        (reinterpret_cast<std::uintptr_t>(block) + length + pageSize - 1) & ~(pageSize - 1);
-    (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-    (void)block;
-    (void)length;
-#endif
 }
 
 }  // namespace consoleSystem

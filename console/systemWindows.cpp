@@ -89,12 +89,4 @@ void writeAll(int fd, const char* data, std::size_t length) {
     }
 }
 
-void adviseGrownBuffer(void* block, std::size_t length) {
-    // Windows gives large pages only to memory reserved with them from the start (and
-    // only with a privilege a program rarely holds); a block from malloc cannot be
-    // advised afterwards, so there is nothing to do.
-    (void)block;
-    (void)length;
-}
-
 }  // namespace consoleSystem

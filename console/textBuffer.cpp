@@ -1,13 +1,11 @@
-// textBuffer, and the growth by doubling with large-page advice that every growable buffer
-// of the console layer shares; the failed state that ends a textBuffer's growth.
+// textBuffer, and the growth by doubling that every growable buffer of the console layer
+// shares; the failed state that ends a textBuffer's growth.
 
 #include "console/textBuffer.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-
-#include "console/system.h"
 
 textBuffer::textBuffer() : textBuffer(std::realloc) {}
 
@@ -40,7 +38,6 @@ char* growBlock(reallocator grow, char* block, std::size_t& capacity, std::size_
         return nullptr;
     }
     capacity = wanted;
-    consoleSystem::adviseGrownBuffer(grown, capacity);
     return grown;
 }
 

@@ -2,7 +2,8 @@
 // input of an inputStream, and the words it yields, with its failed and end states, are
 // compared against a small model of the input rules written here independently:
 //   - lines end at LF;
-//   - a zero byte drops the rest of its line, the LF included;
+//   - a zero byte drops the rest of its line, the LF included, and the line goes on with
+//     the next;
 //   - in CR LF text mode, CR bytes are dropped, and the first byte 26 ends the input
 //     wherever it stands, also in the dropped rest of a line after a zero byte:
 //     nothing after it is read;
@@ -15,17 +16,17 @@
 // growths of the line buffer that succeed before every later one fails; the rest is the
 // standard input. The pieces go through a sequenced-packet socket, so that every read of
 // the stream receives exactly one piece and a line, a zero byte or a discarded tail can be
-// split across reads. A failed growth must lose no byte: the line comes in parts, and the
-// words are the model's all the same.
+// split across reads. A failed growth loses the line that needed it and ends the input
+// there: the words read must then be the model's first ones, and the stream must say it
+// ran out of memory.
 //
-// Words are read character by character with peek and get (or take), or, with flagSpans,
-// through the span reads the programs use: takeDigits, then takeWord, until both come
-// back empty. A word span must end at whitespace or at the zero byte after its line, and
-// when runMayContinue says the run cannot go on, the word read so far must be whole.
-// With flagWordRead, words are read by readWord, as numconv reads them: each must be the
-// model's, followed by whitespace or a zero byte, and once a read fails (at the end of
-// the input, or after the reader failed the stream) the word must stay the last one taken
-// through every later read, whatever lines those reads take meanwhile.
+// Words are read character by character with peek (and take), or, with flagInPlace, in
+// place as the programs read values: from the rest of the line that startReadInPlace
+// gives, which must hold the whole word, end at a zero byte and be taken up to the word's
+// end. With flagWordRead, words are read by readWord, as numconv reads them: each must be
+// the model's, followed by a zero byte, and once a read fails (at the end of the input,
+// or after the reader failed the stream) the word must stay the last one taken through
+// every later read, whatever lines those reads take meanwhile.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -55,9 +56,9 @@ enum flag : std::uint8_t {
     flagCrlfText = 1,       // the stream applies the CR LF text-mode rules
     flagOnePiece = 2,       // deliver the input in pieces of largestPiece
     flagPeekTwice = 4,      // peek twice before each character, both must agree
-    flagTakeNotGet = 8,     // take a character with peek + take instead of get
-    flagSkipDirectly = 16,  // start every other word with passWhitespace, not startRead
-    flagSpans = 32,         // read words through takeDigits and takeWord
+    flagPeekAfterTake = 8,  // peek again after each take, which must not move back
+    flagStartTwice = 16,    // start each read twice: the second must agree and take nothing
+    flagInPlace = 32,       // read words in place
     flagFailGrowth = 64,    // the line buffer's growth fails after byte 6's count
     flagWordRead = 128,     // read words with readWord
 };
@@ -156,24 +157,29 @@ void deliver(int fd, const std::uint8_t* data, std::size_t size, const std::size
     close(fd);
 }
 
-// Reads every word with peek and get (or take), or with the span reads, as the flags
-// choose, and checks each against the model.
+// After the stream lost a line for want of memory: that is allowed only when growth was
+// made to fail, and the stream must be at its end.
+void checkLostLine(const inputStream& in, bool failGrowth, std::size_t w) {
+    check(failGrowth, "a line was lost with memory to spare", w);
+    check(in.atEnd() && in.failed(), "a lost line did not end the input", w);
+}
+
+// Reads every word a character at a time or in place, as the flags choose, and checks
+// each against the model.
 void checkReads(inputStream& in, std::uint8_t flags, const std::vector<std::string>& words,
-                std::size_t failAfter, bool lastWordEndsInput) {
+                std::size_t failAfter, bool lastWordEndsInput, bool failGrowth) {
     bool failedExpected = false;
     for (std::size_t w = 0;; ++w) {
         const bool more = w < words.size();
-        if ((flags & flagSkipDirectly) != 0 && w % 2 == 1) {
-            in.passWhitespace();
-        } else {
-            const bool ready = in.startRead();
-            check(ready == (more && !failedExpected), "startRead result", w);
+        const bool ready = in.startRead();
+        check(ready == (more && !failedExpected), "startRead result", w);
+        if ((flags & flagStartTwice) != 0) {
+            check(in.startRead() == ready, "a second startRead disagrees", w);
         }
         if (!more) {
             check(in.failed(), "not failed after the last word", w);
             check(in.atEnd(), "not at end after the last word", w);
             check(in.peek() == inputStream::endOfInput, "peek past the end", w);
-            check(in.get() == inputStream::endOfInput, "get past the end", w);
             check(!in.startRead(), "startRead past the end", w);
             break;
         }
@@ -181,30 +187,28 @@ void checkReads(inputStream& in, std::uint8_t flags, const std::vector<std::stri
         check(in.failed() == failedExpected, "failed state before a word", w);
 
         std::string got;
-        if ((flags & flagSpans) != 0) {
-            bool mayContinue = true;
-            for (;;) {
-                textSpan part = in.takeDigits();
-                const bool digits = !part.empty();
-                if (!digits) {
-                    part = in.takeWord();
-                }
-                if (part.empty()) {
-                    break;
-                }
-                check(mayContinue, "a run went on where it could not", w);
-                got.append(part.begin, part.size());
-                if (!digits) {
-                    const auto after = static_cast<unsigned char>(*part.end);
-                    check(after == 0 || modelWhitespace(after), "a word span ends in a word", w);
-                    mayContinue = in.runMayContinue();
-                    check(mayContinue || got == words[w], "a word ended early", w);
-                }
+        if ((flags & flagInPlace) != 0 && !failedExpected) {
+            const textSpan rest = in.startReadInPlace();
+            if (in.outOfMemory()) {
+                checkLostLine(in, failGrowth, w);
+                break;
             }
+            check(*rest.end == '\0', "the rest of a line not ended by a zero byte", w);
+            const char* end = rest.begin;
+            while (end != rest.end && !modelWhitespace(static_cast<unsigned char>(*end))) {
+                ++end;
+            }
+            got.assign(rest.begin, end);
+            in.takeTo(end);
         } else {
+            // A failed stream reads no value in place, but its characters can still be seen.
             for (;;) {
                 int c = in.peek();
                 check(c == inputStream::endOfInput || (c >= 0 && c <= 255), "peek out of range", w);
+                if (c == inputStream::endOfInput && in.outOfMemory()) {
+                    checkLostLine(in, failGrowth, w);
+                    return;
+                }
                 if ((flags & flagPeekTwice) != 0) {
                     check(in.peek() == c, "two peeks disagree", w);
                 }
@@ -213,16 +217,19 @@ void checkReads(inputStream& in, std::uint8_t flags, const std::vector<std::stri
                     break;
                 }
                 got.push_back(static_cast<char>(c));
-                if ((flags & flagTakeNotGet) != 0) {
-                    in.take();
-                } else {
-                    check(in.get() == c, "get differs from peek", w);
+                in.take();
+                if ((flags & flagPeekAfterTake) != 0 && got.size() < words[w].size()) {
+                    check(in.peek() == static_cast<unsigned char>(words[w][got.size()]),
+                          "peek after a take", w);
                 }
             }
         }
         check(got == words[w], "word differs", w);
 
         const bool endsInput = w + 1 == words.size() && lastWordEndsInput;
+        if (endsInput) {
+            in.peek();  // the end, met where the word ends
+        }
         check(in.atEnd() == endsInput, "end state after a word", w);
         if (endsInput) {
             check(in.failed(), "not failed at the end of input", w);
@@ -240,18 +247,28 @@ std::string textOf(const heldWord& word) { return std::string(word.begin(), word
 
 // Reads every word with readWord and checks each against the model, and the word kept by
 // the reads that fail once the input has ended or the reader has failed the stream.
-void checkWordReads(inputStream& in, const std::vector<std::string>& words, std::size_t failAfter) {
+void checkWordReads(inputStream& in, const std::vector<std::string>& words, std::size_t failAfter,
+                    bool failGrowth) {
     heldWord word;
     std::string last;
     bool failedExpected = false;
     for (std::size_t w = 0;; ++w) {
         const bool more = w < words.size();
         const wordRead result = readWord(in, word);
-        check(result != wordRead::noMemory, "no memory for a word", w);
+        if (result == wordRead::noMemory) {
+            check(in.outOfMemory(), "no memory for a word", w);
+            checkLostLine(in, failGrowth, w);
+            check(textOf(word) == last, "a lost line changed the word", w);
+            return;
+        }
         if (!more || failedExpected) {
             check(result == wordRead::failed, "readWord took a word after the last", w);
             check(textOf(word) == last, "a failed read changed the word", w);
             const int next = in.peek();
+            if (in.outOfMemory()) {
+                checkLostLine(in, failGrowth, w);
+                return;
+            }
             check(more ? next == static_cast<unsigned char>(words[w][0])
                        : next == inputStream::endOfInput,
                   "a failed read took more than whitespace", w);
@@ -263,8 +280,7 @@ void checkWordReads(inputStream& in, const std::vector<std::string>& words, std:
         check(result == wordRead::taken, "readWord failed before the last word", w);
         last = textOf(word);
         check(last == words[w], "word differs", w);
-        const auto after = static_cast<unsigned char>(*word.end());
-        check(after == 0 || modelWhitespace(after), "a word is not ended by its next byte", w);
+        check(*word.end() == '\0', "a word is not ended by a zero byte", w);
         if (w + 1 == failAfter) {
             in.setFailed();
             failedExpected = true;
@@ -307,9 +323,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         inputStream in(fds[0], nullptr, crlfText, failGrowth ? failingGrowth : std::realloc);
         if ((flags & flagWordRead) != 0) {
-            checkWordReads(in, words, failAfter);
+            checkWordReads(in, words, failAfter, failGrowth);
         } else {
-            checkReads(in, flags, words, failAfter, lastWordEndsInput);
+            checkReads(in, flags, words, failAfter, lastWordEndsInput, failGrowth);
         }
     }
     close(fds[0]);

@@ -1,10 +1,12 @@
 // Fuzzes numecho's readDouble against textToDouble on the same bytes. The first input byte
 // chooses how the stream gets the text (whole; cut across two lines by a zero byte at a
-// place the second byte chooses; or in line parts, with no memory for a longer line), the
-// rest up to a line end or zero byte is the text. Whether the read succeeds and how many
-// bytes it takes are worked out here by the read's rules, apart from the code under test:
-// a read that succeeds must give textToDouble's value of the text, bit for bit, one that
-// fails must store nothing, and either must leave exactly the rest of the text.
+// place the second byte chooses, which joins them; or with no memory for a longer line),
+// the rest up to a line end or zero byte is the text. Whether the read succeeds and how
+// many bytes it takes are worked out here by the read's rules, apart from the code under
+// test: a read that succeeds must give textToDouble's value of the text, bit for bit, one
+// that fails must store nothing, and either must leave exactly the rest of the text. A
+// stream without memory may instead lose the line; the read then fails as at the end of
+// input, storing nothing.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,6 +77,13 @@ void check(const std::string& text, const std::string& bytes, const char* how, b
         constexpr double untouched = -7.25;
         double value = untouched;
         const bool read = readDouble(in, value);
+        if (in.outOfMemory()) {
+            if (!noMemory || read || value != untouched || !in.atEnd()) {
+                mismatch(text, how, "a lost line did not fail as the end of input");
+            }
+            close(fds[0]);
+            return;
+        }
         std::size_t taken = 0;
         const bool expected = expectedRead(text, taken);
         if (read != expected) {
@@ -89,7 +98,8 @@ void check(const std::string& text, const std::string& bytes, const char* how, b
         }
         std::string rest;
         for (int c = in.peek(); c != inputStream::endOfInput && c != '\n'; c = in.peek()) {
-            rest += static_cast<char>(in.get());
+            rest += static_cast<char>(c);
+            in.take();
         }
         if (rest != text.substr(taken < text.size() ? taken : text.size())) {
             mismatch(text, how, "left \"" + rest + "\"");
@@ -125,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     default:
-        check(text, text + "\n", "in parts without memory", true);
+        check(text, text + "\n", "without memory for a longer line", true);
         break;
     }
     return 0;

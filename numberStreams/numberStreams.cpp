@@ -1,105 +1,67 @@
-// The reads and writes of numbers on the console streams.
-//
-// readDouble's way for a number that may go on past its line part (a zero byte cut its
-// line, or memory ran out): the one scan again, over the stream itself, part by part (the
-// read in place is in the header).
-// readWrappingInteger: the integer grammar over the stream's runs of digits. The writes:
-// the pure formats, sent to standard output.
+// The reads and writes of numbers on the console streams: each read scans the rest of
+// the stream's line in place by numio's grammar and takes what the number used; each
+// write formats into a buffer of its own and sends the text to standard output.
 
 #include "numberStreams/numberStreams.h"
 
-#include <cstring>
-
+#include "characters/characters.h"
 #include "console/console.h"
 #include "numio/decimalConversion.h"
-#include "numio/decimalNumber.h"
 #include "numio/numberScan.h"
 #include "numio/numio.h"
 #include "numio/wrappingInteger.h"
 
 namespace {
 
-// The stream as the scan's source, part by part: its runs of digits are taken span by
-// span, and the significant ones that the conversion may read again are copied, since a
-// part's bytes go when the next part comes.
-class streamSource {
-public:
-    // kept_ is left uninitialised: only its first keptCount_ bytes are read, each written first.
-    // cppcheck-suppress uninitMemberVar ; kept_, see above
-    explicit streamSource(inputStream& in) : in_(in) {}
-    virtual ~streamSource() = default;
+// numecho's rule: a mantissa with a digit, or a "." alone, is a number; any other ending
+// fails the read, with what the scan took consumed.
+constexpr bool readsAsNumber(numberEnd ending) {
+    return ending == numberEnd::complete || ending == numberEnd::pointAlone;
+}
 
-    int peek() { return in_.peek(); }
-    void take() { in_.take(); }
-    bool takeIntegerDigits(decimalNumber& number) {
-        return takeRuns<&decimalNumber::takeIntegerDigits, true>(number);
-    }
-    bool takeFractionDigits(decimalNumber& number) {
-        return takeRuns<&decimalNumber::takeFractionDigits, true>(number);
-    }
-    bool takeExponentDigits(decimalNumber& number) {
-        return takeRuns<&decimalNumber::takeExponentDigits, false>(number);
-    }
-    const char* keptDigits() const { return kept_; }
+// The rest of a line as the integer grammar's source: its run of digits is handed out
+// whole, and the next run asked for is empty.
+struct lineDigits {
+    const char* p;
+    const char* end;
 
-private:
-    using digitTake = const char* (decimalNumber::*)(const char*, const char*);
-
-    // The take named at compile time, so that it is compiled into the read in parts.
-    template <digitTake digits, bool significant>
-    bool takeRuns(decimalNumber& number) {
-        bool any = false;
-        for (textSpan span = in_.takeDigits(); !span.empty(); span = in_.takeDigits()) {
-            if (significant) {
-                keep(span);
-            }
-            (number.*digits)(span.begin, span.end);
-            any = true;
-        }
-        return any;
+    int peek() const { return p == end ? -1 : static_cast<unsigned char>(*p); }
+    void take() { ++p; }
+    textSpan takeDigits() {
+        const char* from = p;
+        p = skipDigits(p, end);
+        return {from, p};
     }
-    // The significant digits of a span, from the first one not zero, while there is room.
-    void keep(textSpan span) {
-        const char* p = span.begin;
-        if (keptCount_ == 0) {
-            while (p != span.end && *p == '0') {
-                ++p;
-            }
-        }
-        const auto run = static_cast<std::size_t>(span.end - p);
-        const std::size_t room = keptDigitsMax - keptCount_;
-        const std::size_t n = run < room ? run : room;
-        std::memcpy(kept_ + keptCount_, p, n);
-        keptCount_ += n;
-    }
-
-    inputStream& in_;
-    std::size_t keptCount_ = 0;
-    // Only the first keptCount_ bytes are ever read, each written first.
-    char kept_[keptDigitsMax];
 };
 
 }  // namespace
 
-bool readDoubleInParts(inputStream& in, double& value) {
-    streamSource source(in);
-    decimalNumber number;
-    const numberEnd ending = scanNumber(source, number);
-    if (!readsAsNumber(ending)) {
+bool readDouble(inputStream& in, double& value) {
+    const textSpan rest = in.startReadInPlace();
+    if (rest.empty()) {
+        return false;
+    }
+    const textScan scan = scanText(rest.begin, rest.end);
+    in.takeTo(scan.stop);
+    if (!readsAsNumber(scan.ending)) {
         in.setFailed();
         return false;
     }
-    number.setKeptDigits(source.keptDigits());
-    value = toDouble(number);
+    // The description's kept digits lie in the line, which stays until the next line.
+    value = toDouble(scan.number);
     return true;
 }
 
 bool readWrappingInteger(inputStream& in, std::uint32_t& value) {
-    if (!in.startRead()) {
+    const textSpan rest = in.startReadInPlace();
+    if (rest.empty()) {
         return false;
     }
+    lineDigits source{rest.begin, rest.end};
     std::uint32_t read = 0;
-    if (!scanWrappingInteger(in, read)) {
+    const bool anyDigit = scanWrappingInteger(source, read);
+    in.takeTo(source.p);
+    if (!anyDigit) {
         in.setFailed();
         return false;
     }

@@ -6,38 +6,25 @@
 #include "console/console.h"
 #include "numberStreams/numberStreams.h"
 
-namespace {
-
-// Reads one decimal integer: an optional sign and at least one digit, accumulated in
-// 32 bits that wrap modulo 2^32 and read as two's complement.
-bool readLong(std::int32_t& value) {
-    std::uint32_t bits = 0;
-    if (!readWrappingInteger(consoleIn(), bits)) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(bits);
-    return true;
-}
-
-}  // namespace
-
 int main() {
     outputStream& out = consoleOut();
+    inputStream& in = consoleIn();
 
-    // A read that fails stores nothing, so a value never read is echoed as 0.
+    // A read that fails stores nothing, so a value never read is echoed as 0. The integer
+    // is read as the 32 bits that wrap, and echoed as their two's complement.
     double floatingValue = 0.0;
-    std::int32_t integerValue = 0;
+    std::uint32_t integerBits = 0;
 
     out.write("Enter a floating point value: ");
-    readDouble(consoleIn(), floatingValue);
+    readDouble(in, floatingValue);
     out.write("Value entered is: ");
     writeDouble(floatingValue);
     out.write("\n");
 
     out.write("Enter an integer value: ");
-    readLong(integerValue);
+    readWrappingInteger(in, integerBits);
     out.write("Value entered is: ");
-    writeLong(integerValue);
+    writeLong(static_cast<std::int32_t>(integerBits));
     out.write("\n");
     return 0;
 }

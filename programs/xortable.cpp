@@ -2,13 +2,13 @@
 // the first value, the second value, a rule and their exclusive OR, each value in
 // decimal, hexadecimal and binary so that the bit patterns stand one above the other.
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "console/console.h"
 #include "numberStreams/numberStreams.h"
+#include "numio/numio.h"
 
 namespace {
 
@@ -30,23 +30,23 @@ constexpr const char* rule = "=====================================\n";
 
 static_assert(rowLength == 38, "a row is 37 characters and a line end");
 
-// Reads one number into `operand`: a signed decimal number accumulated in 32 bits that
-// wrap, of which the low 16 bits are kept. A read that fails leaves `operand` as it was.
-void readOperand(inputStream& in, std::uint16_t& operand) {
-    std::uint32_t value = 0;
-    if (readWrappingInteger(in, value)) {
-        operand = static_cast<std::uint16_t>(value);
+// Writes the low `width` digits of `value` in base 2^bits into field[0..width), with
+// leading zeros: the hexadecimal and binary fields.
+void writeDigits(char* field, std::size_t width, unsigned bits, std::uint16_t value) {
+    constexpr const char* digits = "0123456789abcdef";
+    const unsigned mask = (1u << bits) - 1;
+    for (std::size_t i = width; i-- > 0; value = static_cast<std::uint16_t>(value >> bits)) {
+        field[i] = digits[value & mask];
     }
 }
 
-// Writes `value` in `base` into field[0..width), right-aligned, the rest of the field on
-// the left filled with `fill`. The value always fits its field.
-void writeField(char* field, std::size_t width, std::uint16_t value, int base, char fill) {
-    char digits[binaryWidth];
-    std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value, base);
-    std::size_t length = static_cast<std::size_t>(r.ptr - digits);
-    std::memset(field, fill, width - length);
-    std::memcpy(field + (width - length), digits, length);
+// Writes `value` in decimal into field[0..decimalWidth), right-aligned after blanks, by
+// the programs' one integer writer.
+void writeDecimal(char* field, std::uint16_t value) {
+    char text[longTextMax];
+    const std::size_t length = formatLong(value, text);
+    std::memset(field, ' ', decimalWidth - length);
+    std::memcpy(field + (decimalWidth - length), text, length);
 }
 
 // Formats the row of `value` under `label` (labelWidth characters) into `row`.
@@ -54,7 +54,7 @@ void formatRow(const char* label, std::uint16_t value, char (&row)[rowLength]) {
     char* p = row;
     std::memcpy(p, label, labelWidth);
     p += labelWidth;
-    writeField(p, decimalWidth, value, 10, ' ');
+    writeDecimal(p, value);
     p += decimalWidth;
     std::memset(p, ' ', gapWidth);
     p += gapWidth;
@@ -63,12 +63,12 @@ void formatRow(const char* label, std::uint16_t value, char (&row)[rowLength]) {
     } else {
         p[0] = '0';
         p[1] = 'x';
-        writeField(p + 2, hexDigits, value, 16, '0');
+        writeDigits(p + 2, hexDigits, 4, value);
     }
     p += hexWidth;
     std::memset(p, ' ', gapWidth);
     p += gapWidth;
-    writeField(p, binaryWidth, value, 2, '0');
+    writeDigits(p, binaryWidth, 1, value);
     p += binaryWidth;
     *p = '\n';
 }
@@ -88,12 +88,15 @@ int main() {
     out.write(prompt);
 
     // Both start at zero, so that a read that fails shows 0 in its row and the table is
-    // still fully determined. Whether the reads succeeded is not looked at.
-    std::uint16_t first = 0;
-    std::uint16_t second = 0;
-    readOperand(in, first);
-    readOperand(in, second);
-    std::uint16_t result = static_cast<std::uint16_t>(first ^ second);
+    // still fully determined. Whether the reads succeeded is not looked at. Each operand
+    // is the low 16 bits of the 32 that its read wraps in.
+    std::uint32_t firstBits = 0;
+    std::uint32_t secondBits = 0;
+    readWrappingInteger(in, firstBits);
+    readWrappingInteger(in, secondBits);
+    const auto first = static_cast<std::uint16_t>(firstBits);
+    const auto second = static_cast<std::uint16_t>(secondBits);
+    const auto result = static_cast<std::uint16_t>(first ^ second);
 
     writeRow(out, valueLabel, first);
     writeRow(out, xorLabel, second);

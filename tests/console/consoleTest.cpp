@@ -1,5 +1,6 @@
 // The console streams: words and states of the input stream over pipes and terminals, its
-// long lines and bulk reads, the CR LF rules, and the buffering of the output stream.
+// long lines, lines joined across zero bytes and read in place, the CR LF rules, a line
+// lost for want of memory, and the buffering of the output stream.
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,37 @@ std::string readAvailable(int fd, int waitMs = 100) {
     return got;
 }
 
-// Reads whitespace-separated words the way the programs read values: each word starts
-// with startRead and ends at the next whitespace, which stays in the input.
+// The next character, taken.
+int get(inputStream& in) {
+    const int c = in.peek();
+    in.take();
+    return c;
+}
+
+// Reads whitespace-separated words a character at a time: each word starts with
+// startRead and ends at the next whitespace, which stays in the input.
 std::vector<std::string> readWords(inputStream& in) {
     std::vector<std::string> words;
     while (in.startRead()) {
         std::string word;
         for (int c = in.peek(); c != inputStream::endOfInput && !isWhitespace(c); c = in.peek()) {
-            word.push_back(static_cast<char>(in.get()));
+            word.push_back(static_cast<char>(get(in)));
         }
         words.push_back(word);
     }
     return words;
+}
+
+// Reads whitespace-separated words in place, as the programs read values: the rest of the
+// line from the word's first byte, of which the word's bytes are taken.
+std::vector<std::string> readWordsInPlace(inputStream& in) {
+    std::vector<std::string> found;
+    for (textSpan rest = in.startReadInPlace(); !rest.empty(); rest = in.startReadInPlace()) {
+        const char* end = findWhitespace(rest.begin, rest.end);
+        found.emplace_back(rest.begin, end);
+        in.takeTo(end);
+    }
+    return found;
 }
 
 std::vector<std::string> wordsOf(const std::string& bytes, bool crlf = false) {
@@ -67,19 +87,10 @@ template <class Row>
 requires requires(const Row& row) { row.name; }
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
-// Reads words with the bulk read, span by span, as numconv does.
 std::vector<std::string> spanWordsOf(const std::string& bytes, bool crlf = false) {
     pipeInput source(bytes);
     inputStream in(source.readFd(), nullptr, crlf);
-    std::vector<std::string> found;
-    while (in.startRead()) {
-        std::string word;
-        for (textSpan part = in.takeWord(); !part.empty(); part = in.takeWord()) {
-            word.append(part.begin, part.size());
-        }
-        found.push_back(word);
-    }
-    return found;
+    return readWordsInPlace(in);
 }
 
 struct wordCase {
@@ -92,7 +103,7 @@ class InputWords : public ::testing::TestWithParam<wordCase> {};
 
 TEST_P(InputWords, ReadsAsExpected) { EXPECT_EQ(wordsOf(GetParam().input), GetParam().expected); }
 
-TEST_P(InputWords, ReadsTheSameWithSpans) {
+TEST_P(InputWords, ReadsTheSameInPlace) {
     EXPECT_EQ(spanWordsOf(GetParam().input), GetParam().expected);
 }
 
@@ -129,7 +140,7 @@ TEST(InputStream, ValueEndedByEndOfInputIsReadThenNextReadFails) {
     pipeInput source("5");
     inputStream in(source.readFd(), nullptr, false);
     ASSERT_TRUE(in.startRead());
-    EXPECT_EQ(in.get(), '5');
+    EXPECT_EQ(get(in), '5');
     EXPECT_FALSE(in.failed());
     EXPECT_EQ(in.peek(), inputStream::endOfInput);
     EXPECT_TRUE(in.failed());
@@ -141,6 +152,7 @@ TEST(InputStream, FailedStateIsKeptButWhitespaceIsStillSkipped) {
     inputStream in(source.readFd(), nullptr, false);
     ASSERT_TRUE(in.startRead());
     in.setFailed();
+    EXPECT_EQ(in.peek(), 'x');
     in.take();
     EXPECT_FALSE(in.startRead());
     EXPECT_EQ(in.peek(), 'y');  // skipped across the blank line, took nothing else
@@ -154,12 +166,12 @@ TEST(InputStream, CharacterEndingAValueStaysForTheNextRead) {
     pipeInput source("ab\ncd");
     inputStream in(source.readFd(), nullptr, false);
     ASSERT_TRUE(in.startRead());
-    EXPECT_EQ(in.get(), 'a');
-    EXPECT_EQ(in.get(), 'b');
+    EXPECT_EQ(get(in), 'a');
+    EXPECT_EQ(get(in), 'b');
     EXPECT_EQ(in.peek(), '\n');
     EXPECT_EQ(in.peek(), '\n');
     ASSERT_TRUE(in.startRead());
-    EXPECT_EQ(in.get(), 'c');
+    EXPECT_EQ(get(in), 'c');
 }
 
 TEST(InputStream, ClosedDescriptorCountsAsEndOfInput) {
@@ -235,7 +247,6 @@ TEST(OutputStream, FullyBufferedOnAPipe) {
     ASSERT_EQ(pipe(fds), 0);
     {
         outputStream out(fds[1]);
-        EXPECT_FALSE(out.lineBuffered());
         out.write("line\n");
         EXPECT_EQ(readAvailable(fds[0], 50), "");
         out.flush();
@@ -254,7 +265,6 @@ TEST(OutputStream, LineBufferedOnATerminal) {
     cfmakeraw(&settings);
     ASSERT_EQ(openpty(&master, &slave, nullptr, &settings, nullptr), 0);
     outputStream out(slave);
-    EXPECT_TRUE(out.lineBuffered());
     out.write("no line end yet");
     EXPECT_EQ(readAvailable(master, 50), "");
     out.write(" and now\nrest");
@@ -287,7 +297,6 @@ TEST(OutputStream, NamedBufferingOverridesTheDevice) {
         }
         {
             outputStream out(fds[1], row.mode, false);
-            EXPECT_EQ(out.lineBuffered(), row.lineBuffered);
             out.write("a line\n");
             EXPECT_EQ(readAvailable(fds[0], 50), row.lineBuffered ? "a line\n" : "")
                 << "mode " << static_cast<int>(row.mode) << (row.terminal ? " on a terminal" : "");
@@ -397,39 +406,40 @@ TEST(LongLines, LongRunOfWhitespaceBeforeAWord) {
 }
 
 // ---------------------------------------------------------------------------
-// The bulk reads: spans stop where their run stops, and a run goes on across the cut
-// of a line (here by a zero byte, whose line end never arrives).
+// The reads in place: the rest of the line from the value's first byte, followed by a zero
+// byte, of which a reader takes what it used; a line cut by zero bytes comes joined to the
+// lines after it, in one piece.
 
-TEST(SpanReads, DigitsStopAtTheFirstOtherByteAndLeaveIt) {
-    pipeInput source("123x45 6");
+TEST(InPlace, RestOfTheLineFromTheValueAndTakenUpToWhereTheReaderStops) {
+    pipeInput source("  123x45 6\n7");
     inputStream in(source.readFd(), nullptr, false);
-    ASSERT_TRUE(in.startRead());
-    textSpan digits = in.takeDigits();
-    EXPECT_EQ(std::string(digits.begin, digits.size()), "123");
-    EXPECT_TRUE(in.takeDigits().empty());
-    EXPECT_EQ(in.get(), 'x');
-    digits = in.takeDigits();
-    EXPECT_EQ(std::string(digits.begin, digits.size()), "45");
-    EXPECT_EQ(in.peek(), ' ');
-    EXPECT_TRUE(in.takeWord().empty());  // whitespace ends a word before it starts
-    ASSERT_TRUE(in.startRead());
-    EXPECT_EQ(std::string(in.takeDigits().begin, 1), "6");
+    textSpan rest = in.startReadInPlace();
+    ASSERT_EQ(std::string(rest.begin, rest.size()), "123x45 6\n");
+    EXPECT_EQ(*rest.end, '\0');
+    in.takeTo(rest.begin + 3);
+    EXPECT_EQ(in.peek(), 'x');
+    in.take();
+    rest = in.startReadInPlace();  // no whitespace to pass: the rest from "45"
+    EXPECT_EQ(std::string(rest.begin, rest.size()), "45 6\n");
+    in.takeTo(rest.end);
+    rest = in.startReadInPlace();  // the last line, ended by the end of input
+    EXPECT_EQ(std::string(rest.begin, rest.size()), "7");
+    in.takeTo(rest.end);
     EXPECT_FALSE(in.failed());
-    EXPECT_TRUE(in.takeDigits().empty());  // the end of input
+    EXPECT_TRUE(in.startReadInPlace().empty());
     EXPECT_TRUE(in.atEnd());
     EXPECT_TRUE(in.failed());
+    EXPECT_FALSE(in.outOfMemory());
 }
 
-TEST(SpanReads, RunsContinueAcrossACutLine) {
+TEST(InPlace, CutLinesComeJoinedInOnePiece) {
     pipeInput source(std::string("12\0junk\n34\0\n\n5 7", 16));
     inputStream in(source.readFd(), nullptr, false);
-    ASSERT_TRUE(in.startRead());
-    std::vector<std::string> parts;
-    for (textSpan s = in.takeDigits(); !s.empty(); s = in.takeDigits()) {
-        parts.emplace_back(s.begin, s.size());
-    }
-    EXPECT_EQ(parts, (std::vector<std::string>{"12", "34"}));
-    EXPECT_EQ(in.peek(), '\n');
+    textSpan rest = in.startReadInPlace();
+    EXPECT_EQ(std::string(rest.begin, rest.size()), "1234\n");
+    in.takeTo(rest.end);
+    rest = in.startReadInPlace();
+    EXPECT_EQ(std::string(rest.begin, rest.size()), "5 7");
 }
 
 // ---------------------------------------------------------------------------
@@ -513,19 +523,11 @@ TEST_P(LineInPieces, ZeroByteCutReachesTheLineEnd) {
     {
         pieceInput source(row.pieces);
         inputStream in(source.readFd(), nullptr, row.crlf);
-        EXPECT_EQ(readWords(in), row.expected) << "read with peek and get";
+        EXPECT_EQ(readWords(in), row.expected) << "read a character at a time";
     }
     pieceInput source(row.pieces);
     inputStream in(source.readFd(), nullptr, row.crlf);
-    words found;
-    while (in.startRead()) {
-        std::string word;
-        for (textSpan part = in.takeWord(); !part.empty(); part = in.takeWord()) {
-            word.append(part.begin, part.size());
-        }
-        found.push_back(word);
-    }
-    EXPECT_EQ(found, row.expected) << "read with spans";
+    EXPECT_EQ(readWordsInPlace(in), row.expected) << "read in place";
 }
 
 std::string zero(const char* before, const char* after) {
@@ -553,51 +555,46 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 // ---------------------------------------------------------------------------
-// Whitespace and line ends before a value are passed where they arrive: the line last
-// taken, and the spans handed out of it, stay in place until a line with a byte for the
-// reader comes, and for good when the input ends first. A span is followed by a zero
-// byte where its line ends, and runMayContinue tells whether the run may go on.
+// Whitespace and line ends before a value are passed where they arrive, and the next line
+// is taken only when a reader asks for its bytes: the line last taken, and the spans
+// handed out of it, stay in place through every startRead, and for good when the input
+// ends first.
 
 struct keptSpanCase {
     const char* name;
     std::vector<std::string> pieces;
-    std::string word;  // the first word, taken in one span
-    bool mayContinue;  // runMayContinue after it
+    std::string word;  // the first word, read in place
     bool secondRead;   // whether a second startRead finds a value
 };
 
 class KeptSpan : public ::testing::TestWithParam<keptSpanCase> {};
 
-TEST_P(KeptSpan, SpanStaysUntilTheNextLine) {
+TEST_P(KeptSpan, SpanStaysUntilTheNextLineIsTaken) {
     const keptSpanCase& row = GetParam();
     pieceInput source(row.pieces);
     inputStream in(source.readFd(), nullptr, false);
-    ASSERT_TRUE(in.startRead());
-    const textSpan span = in.takeWord();
-    ASSERT_EQ(std::string(span.begin, span.size()), row.word);
-    EXPECT_TRUE(*span.end == '\0' || isWhitespace(static_cast<unsigned char>(*span.end)))
-        << "byte " << static_cast<int>(*span.end) << " after the span";
-    EXPECT_EQ(in.runMayContinue(), row.mayContinue);
+    const textSpan rest = in.startReadInPlace();
+    const char* end = findWhitespace(rest.begin, rest.end);
+    ASSERT_EQ(std::string(rest.begin, end), row.word);
+    in.takeTo(end);
     EXPECT_EQ(in.startRead(), row.secondRead);
-    if (!row.secondRead) {
-        EXPECT_TRUE(in.atEnd());
-        EXPECT_EQ(std::string(span.begin, span.size()), row.word)
-            << "the failed read moved the line";
-    }
+    EXPECT_EQ(in.atEnd(), !row.secondRead);
+    EXPECT_EQ(std::string(rest.begin, end), row.word) << "startRead moved the line";
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, KeptSpan,
     ::testing::Values(
-        keptSpanCase{"EndedByALineEnd", {"abc\n"}, "abc", false, false},
-        keptSpanCase{"EndedByTheEndOfInput", {"abc"}, "abc", false, false},
-        keptSpanCase{"BlankLinesThenTheEnd", {"abc\n", "\n\n", " \t\n", "\n"}, "abc", false, false},
-        keptSpanCase{"LinesCutAtTheirFirstByteThenTheEnd", {"abc\n", zero("", "zz\n"), zero("", "")}, "abc", false, false},
-        keptSpanCase{"LongWordThenTheEnd", {longRun, longRun}, longRun + longRun, false, false},
-        keptSpanCase{"CutByAZeroByte", {zero("ab", "x\n"), "cd\n"}, "ab", true, true},
-        keptSpanCase{"SecondWordOnTheSameLine", {"ab cd\n"}, "ab", false, true},
-        keptSpanCase{"SecondWordAfterBlankLines", {"ab\n", "\n\n\n", "  cd\n"}, "ab", false, true}),
+        keptSpanCase{"EndedByALineEnd", {"abc\n"}, "abc", false},
+        keptSpanCase{"EndedByTheEndOfInput", {"abc"}, "abc", false},
+        keptSpanCase{"BlankLinesThenTheEnd", {"abc\n", "\n\n", " \t\n", "\n"}, "abc", false},
+        keptSpanCase{"LinesCutAtTheirFirstByteThenTheEnd", {"abc\n", zero("", "zz\n"), zero("", "")}, "abc", false},
+        keptSpanCase{"LongWordThenTheEnd", {longRun, longRun}, longRun + longRun, false},
+        keptSpanCase{"CutByAZeroByteAndJoined", {zero("ab", "x\n"), "cd\n"}, "abcd", false},
+        keptSpanCase{"SecondWordOnTheSameLine", {"ab cd\n"}, "ab", true},
+        keptSpanCase{"SecondWordAfterBlankLines", {"ab\n", "\n\n\n", "  cd\n"}, "ab", true},
+        keptSpanCase{"SecondWordOnALongLine", {"ab\n", longRun, " cd\n"}, "ab", true}),
     testingSupport::caseName());
 // clang-format on
 
@@ -605,49 +602,61 @@ TEST(KeptSpanStream, ManyEmptyLinesBeforeAValue) {
     const std::string empty(3u << 20, '\n');
     pieceInput source({"first\n", empty.substr(0, 60000), empty.substr(60000), "\n y\n"});
     inputStream in(source.readFd(), nullptr, false);
+    const textSpan first = in.startReadInPlace();
+    EXPECT_EQ(std::string(first.begin, first.size()), "first\n");
+    in.takeTo(first.end);
     ASSERT_TRUE(in.startRead());
-    EXPECT_EQ(std::string(in.takeWord().begin, 5), "first");
-    ASSERT_TRUE(in.startRead());
-    EXPECT_EQ(in.get(), 'y');
-    EXPECT_EQ(in.get(), '\n');
+    EXPECT_EQ(get(in), 'y');
+    EXPECT_EQ(get(in), '\n');
     EXPECT_FALSE(in.startRead());
 }
 
 // ---------------------------------------------------------------------------
-// No memory for a longer line: the line is handed out in parts, no byte lost, and a run
-// that reaches the end of a part may go on in the next.
+// No memory for a line: the line is lost and the stream ends there, as at the end of
+// input, and tells that memory ran out; the lines before it are read as ever.
 
-TEST(LineGrowthFails, LongWordComesInPartsWithEveryByte) {
-    const std::string longWord = patterned(300000, 8);
-    for (int successes : {0, 1, 2}) {
+// The inputs fit in a pipe: the stream reads no more after the lost line, so a writer
+// beside it would wait for ever.
+TEST(LineGrowthFails, StreamEndsAtTheLineItCannotHold) {
+    // The first line fits the stream's own room; the second needs one growth, the third
+    // another.
+    const std::string medium = patterned(1000, 7);
+    const std::string longWord = patterned(30000, 8);
+    for (int successes : {0, 1}) {
         failingAllocation::allow(successes);
-        pipeInput source("a " + longWord + " " + zero("12", "junk\n") + "34 b\n");
+        pipeInput source("a b\n" + medium + "\n" + longWord + " c\nd\n");
         inputStream in(source.readFd(), nullptr, false, failingAllocation::grow);
-        words found;
-        std::size_t longestPart = 0;
-        bool continuedAPart = false;
-        while (in.startRead()) {
-            std::string word;
-            for (textSpan part = in.takeWord(); !part.empty(); part = in.takeWord()) {
-                word.append(part.begin, part.size());
-                longestPart = std::max(longestPart, part.size());
-                continuedAPart = continuedAPart || in.runMayContinue();
-            }
-            found.push_back(word);
-        }
-        EXPECT_EQ(found, (words{"a", longWord, "1234", "b"})) << successes << " growths";
+        const words expected = successes == 0 ? words{"a", "b"} : words{"a", "b", medium};
+        EXPECT_EQ(readWordsInPlace(in), expected) << successes << " growths";
         EXPECT_GT(failingAllocation::calls, successes) << "the line never asked to grow";
-        EXPECT_LT(longestPart, longWord.size()) << "the long word came whole";
-        EXPECT_TRUE(continuedAPart);
+        EXPECT_TRUE(in.atEnd());
+        EXPECT_TRUE(in.failed());
+        EXPECT_TRUE(in.outOfMemory());
+        // Nothing more is read: the next line, which would fit, never comes.
+        EXPECT_EQ(in.peek(), inputStream::endOfInput);
+        EXPECT_FALSE(in.startRead());
     }
 }
 
-TEST(LineGrowthFails, CharactersComeInPartsWithEveryByte) {
-    const std::string longWord = patterned(100000, 9);
+TEST(LineGrowthFails, CharacterReadEndsThereToo) {
+    const std::string longWord = patterned(30000, 9);
     failingAllocation::allow(0);
-    pipeInput source(longWord + "\n" + longWord + "x y\n");
+    pipeInput source("x y\n" + longWord + "\nz\n");
     inputStream in(source.readFd(), nullptr, false, failingAllocation::grow);
-    EXPECT_EQ(readWords(in), (words{longWord, longWord + "x", "y"}));
+    // startRead passes the whitespace before the long line and sees its first byte; the
+    // character read then meets the end where the line was lost.
+    EXPECT_EQ(readWords(in), (words{"x", "y", ""}));
+    EXPECT_TRUE(in.outOfMemory());
+}
+
+// Whitespace before a line needs no memory: it is passed where it arrives.
+TEST(LineGrowthFails, LongWhitespaceBeforeAShortLineNeedsNoMemory) {
+    failingAllocation::allow(0);
+    pipeInput source(std::string(300000, ' ') + std::string(300000, '\n') + "  ok\n");
+    inputStream in(source.readFd(), nullptr, false, failingAllocation::grow);
+    EXPECT_EQ(readWordsInPlace(in), (words{"ok"}));
+    EXPECT_FALSE(in.outOfMemory());
+    EXPECT_EQ(failingAllocation::calls, 0);
 }
 
 }  // namespace

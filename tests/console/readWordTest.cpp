@@ -1,6 +1,6 @@
-// The word read: words taken where they lie in the stream's line or gathered from pieces,
-// each followed by a byte that ends it; a failed read leaving the word before it, also when
-// the stream takes another line meanwhile; and no memory for a word or its line.
+// The word read: words taken from lines whole or joined across zero bytes, each held in a
+// buffer of its own and followed by a zero byte; a failed read leaving the word before it,
+// also when the stream takes another line meanwhile; and no memory for a word or its line.
 
 #include <gtest/gtest.h>
 
@@ -91,26 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
     testingSupport::caseName());
 // clang-format on
 
-// A word whose line holds it whole lies there: it needs no memory of its own, and a read
-// that fails at the end of input, where the stream takes no other line, copies nothing.
-TEST(WordReadCopies, WordInItsLineIsNotCopied) {
-    pipeInput source("first second");
+// The word is the reader's own: reads of another kind that take the stream's next lines
+// leave it as it was.
+TEST(WordReadCopies, WordOutlivesTheLineItCameFrom) {
+    pipeInput source("first\n" + longRun + "\nlast\n");
     inputStream in(source.readFd(), nullptr, false);
-    failingAllocation::allow(0);
-    heldWord word(failingAllocation::grow);
+    heldWord word;
     ASSERT_EQ(readWord(in, word), wordRead::taken);
+    ASSERT_TRUE(in.startRead());
+    EXPECT_EQ(in.peek(), 'x');  // the long line, taken over the word's line
     EXPECT_EQ(textOf(word), "first");
-    ASSERT_EQ(readWord(in, word), wordRead::taken);
-    EXPECT_EQ(textOf(word), "second");
-    EXPECT_EQ(readWord(in, word), wordRead::failed);
-    EXPECT_EQ(readWord(in, word), wordRead::failed);
-    EXPECT_EQ(textOf(word), "second");
-    EXPECT_EQ(failingAllocation::calls, 0);
+    EXPECT_EQ(*word.end(), '\0');
 }
 
-// A stream put into the failed state still passes whitespace at each read, and so may take
-// its next line: the word, which the failed read leaves, must not go with the line it lay
-// in.
+// A stream put into the failed state still passes whitespace at each read, and another
+// read may then take its next line: the word, which the failed read leaves, stays.
 TEST(WordReadCopies, FailedReadThatTakesTheNextLineKeepsTheWord) {
     pipeInput source("ab  \n\n  cd\n");
     inputStream in(source.readFd(), nullptr, false);
@@ -123,60 +118,46 @@ TEST(WordReadCopies, FailedReadThatTakesTheNextLineKeepsTheWord) {
     EXPECT_EQ(*word.end(), '\0');
 }
 
-// No memory: for the copy a failed read needs, for the pieces of a word, and for a line,
-// whose word then comes in pieces all the same.
-TEST(WordReadMemory, NoMemoryForTheCopyBeforeAFailedRead) {
-    pipeInput source("ab\ncd\n");
+// No memory: for the word's own buffer, or for the line it stands on. Either way the read
+// says so, the stream is failed, and the word before it stays.
+TEST(WordReadMemory, NoMemoryForTheWordFailsTheStreamAndKeepsTheWordBefore) {
+    pipeInput source("ab " + longRun + " cd\n");
     inputStream in(source.readFd(), nullptr, false);
-    failingAllocation::allow(0);
+    failingAllocation::allow(1);
     heldWord word(failingAllocation::grow);
     ASSERT_EQ(readWord(in, word), wordRead::taken);
-    in.setFailed();
-    EXPECT_EQ(readWord(in, word), wordRead::noMemory);
-    EXPECT_EQ(word.length(), 0u);
-    EXPECT_GT(failingAllocation::calls, 0);
-}
-
-TEST(WordReadMemory, NoMemoryForPiecesFailsTheStreamAndEmptiesTheWord) {
-    pipeInput source(zero("12", "\n") + "34 5\n");
-    inputStream in(source.readFd(), nullptr, false);
-    failingAllocation::allow(0);
-    heldWord word(failingAllocation::grow);
     EXPECT_EQ(readWord(in, word), wordRead::noMemory);
     EXPECT_TRUE(in.failed());
-    EXPECT_EQ(word.length(), 0u);
-    EXPECT_EQ(*word.end(), '\0');
+    EXPECT_EQ(textOf(word), "ab");
     EXPECT_EQ(readWord(in, word), wordRead::failed);
-    EXPECT_EQ(word.length(), 0u);
+    EXPECT_EQ(textOf(word), "ab");
+    EXPECT_EQ(failingAllocation::calls, 2);
 }
 
-TEST(WordReadMemory, LineThatCannotGrowGivesItsWordsWhole) {
-    const std::string longWord = std::string(300000, 'w') + "7";
-    for (int growths : {0, 1, 2}) {
+TEST(WordReadMemory, NoMemoryForTheLineEndsTheStream) {
+    // The first line fits the stream's own room; the second needs one growth, the third
+    // another. Within a pipe's room: the stream reads no more after the lost line.
+    const std::string medium(1000, 'm');
+    for (int growths : {0, 1}) {
         failingAllocation::allow(growths);
-        pipeInput source("a " + longWord + " b\n");
+        pipeInput source("a b\n" + medium + "\n" + longRun.substr(0, 30000) + "7 c\nd\n");
         inputStream in(source.readFd(), nullptr, false, failingAllocation::grow);
         heldWord word;
         words found;
-        while (readWord(in, word) == wordRead::taken) {
+        wordRead result = wordRead::taken;
+        while ((result = readWord(in, word)) == wordRead::taken) {
             found.push_back(textOf(word));
-            EXPECT_TRUE(endsAtItsEnd(word));
         }
-        EXPECT_EQ(found, (words{"a", longWord, "b"})) << growths << " growths";
-        EXPECT_GT(failingAllocation::calls, growths) << "the line never failed to grow";
+        const words expected = growths == 0 ? words{"a", "b"} : words{"a", "b", medium};
+        EXPECT_EQ(result, wordRead::noMemory) << growths << " growths";
+        EXPECT_EQ(found, expected) << growths << " growths";
+        EXPECT_EQ(textOf(word), expected.back());
+        EXPECT_TRUE(in.outOfMemory());
+        EXPECT_EQ(failingAllocation::calls, growths + 1);
+        // Later reads say why the stream ended, and read nothing more.
+        EXPECT_EQ(readWord(in, word), wordRead::noMemory);
+        EXPECT_EQ(textOf(word), expected.back());
     }
-}
-
-TEST(WordReadMemory, NoMemoryForALineOrItsWord) {
-    failingAllocation::allow(0);
-    pipeInput source("a " + longRun + " b\n");
-    inputStream in(source.readFd(), nullptr, false, failingAllocation::grow);
-    heldWord word(failingAllocation::grow);
-    ASSERT_EQ(readWord(in, word), wordRead::taken);
-    EXPECT_EQ(textOf(word), "a");
-    EXPECT_EQ(readWord(in, word), wordRead::noMemory);
-    EXPECT_TRUE(in.failed());
-    EXPECT_EQ(word.length(), 0u);
 }
 
 }  // namespace

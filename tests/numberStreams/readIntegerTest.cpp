@@ -1,5 +1,6 @@
 // readWrappingInteger on a real stream: the sign and digits of each row, the failed
-// state, and numbers that go on across many reads and across a line cut by a zero byte.
+// state, and numbers that go on across many reads and across a line cut by a zero byte,
+// which joins it to the next.
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,10 @@ TEST_P(ReadWrappingInteger, ReadsSignAndDigitsModuloTwoToThe32) {
     std::uint32_t value = 0xdeadbeef;
     EXPECT_EQ(readWrappingInteger(in, value), row.read);
     EXPECT_EQ(value, row.read ? row.value : 0xdeadbeefu);
-    EXPECT_EQ(in.failed(), !row.read || row.next == inputStream::endOfInput);
+    EXPECT_EQ(in.failed(), !row.read);
+    // A number ended by the end of input leaves the end for the next look.
     EXPECT_EQ(in.peek(), row.next);
+    EXPECT_EQ(in.failed(), !row.read || row.next == inputStream::endOfInput);
 }
 
 // clang-format off
@@ -100,7 +103,7 @@ std::string zero(const char* before, const char* after) {
 
 const std::string longRun(70000, 'x');  // longer than a read: the rest goes straight into the line
 
-TEST(ReadWrappingIntegerStream, NumberCutByAZeroByteGoesOnInTheNextLine) {
+TEST(ReadWrappingIntegerStream, NumberCutByAZeroByteGoesOnInTheJoinedLine) {
     pieceInput source({zero("1", "") + longRun, " 5\n7\n"});
     inputStream in(source.readFd(), nullptr, false);
     std::uint32_t value = 0;

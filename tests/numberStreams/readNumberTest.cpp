@@ -1,8 +1,8 @@
 // readDouble on the texts textToDouble is held to, read from a real stream fed in every
-// way a number can be split: whole, in reads of every size, cut across two lines by a
-// zero byte at every place, and in line parts when no memory is left for a longer line.
-// Each read must give textToDouble's value or fail by numecho's rule, and leave exactly
-// the rest of the text in the input.
+// way a number can be split: whole, in reads of every size, and cut across two lines by a
+// zero byte at every place, which joins them. Each read must give textToDouble's value or
+// fail by numecho's rule, and leave exactly the rest of the text in the input. Without
+// memory for a longer line, a read either does all that or fails as at the end of input.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +64,15 @@ void expectRead(const readCase& row, int fd, const std::string& how,
     double value = untouched;
     const bool read = readDouble(in, value);
     const std::string where = row.name + ", " + how;
+    if (in.outOfMemory()) {
+        // The line was lost: the read fails as at the end of input, and stores nothing.
+        EXPECT_FALSE(read) << where;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(untouched))
+            << where;
+        EXPECT_TRUE(in.atEnd()) << where;
+        EXPECT_EQ(in.peek(), inputStream::endOfInput) << where;
+        return;
+    }
     ASSERT_EQ(read, row.read) << where;
     const double expected = row.read ? row.value : untouched;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
@@ -71,13 +80,14 @@ void expectRead(const readCase& row, int fd, const std::string& how,
     EXPECT_EQ(in.failed(), !row.read) << where;
     std::string rest;
     for (int c = in.peek(); c != inputStream::endOfInput && c != '\n'; c = in.peek()) {
-        rest += static_cast<char>(in.get());
+        rest += static_cast<char>(c);
+        in.take();
     }
     EXPECT_TRUE(testingSupport::sameBytes(rest, row.text.substr(row.taken))) << where;
     // The value was the line's: nothing else stands on it. A text of whitespace alone
     // leaves nothing but the end of input.
     const bool onlyWhitespace = row.text.find_first_not_of(" \t\v\f\r") == std::string::npos;
-    EXPECT_EQ(in.get(), onlyWhitespace ? inputStream::endOfInput : '\n') << where;
+    EXPECT_EQ(in.peek(), onlyWhitespace ? inputStream::endOfInput : '\n') << where;
 }
 
 // The places to split a text at: every one in a short text; in a long one those near its
@@ -145,9 +155,9 @@ TEST_P(ReadDouble, CutAcrossTwoLinesAnywhere) {
     }
 }
 
-// Without memory for a longer line the line comes in parts of the stream's own buffer,
-// and a long number lies in several of them.
-TEST_P(ReadDouble, InLinePartsWithoutMemory) {
+// Without memory for a longer line, a line the stream holds in its own room is read as
+// ever, and a longer one is lost as the input's end.
+TEST_P(ReadDouble, WithoutMemoryForALongerLine) {
     const readCase& row = GetParam();
     expectRead(row, pipeInput(row.text + "\n").readFd(), "with no memory to grow the line",
                noMoreMemory);
@@ -155,6 +165,23 @@ TEST_P(ReadDouble, InLinePartsWithoutMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadDouble, ::testing::ValuesIn(readCases()),
                          testingSupport::caseName());
+
+// Without memory, a short number is read from the stream's own room; a long one is lost,
+// and so is everything after it.
+TEST(ReadDoubleStream, WithoutMemoryAShortNumberIsReadAndALongOneLost) {
+    // Within a pipe's room: the stream reads no more after the lost line.
+    pipeInput input("2.5\n" + std::string(30000, '7') + " 3\n4\n");
+    inputStream in(input.readFd(), nullptr, false, noMoreMemory);
+    double value = untouched;
+    EXPECT_TRUE(readDouble(in, value));
+    EXPECT_EQ(value, 2.5);
+    EXPECT_FALSE(in.outOfMemory());
+    EXPECT_FALSE(readDouble(in, value));
+    EXPECT_EQ(value, 2.5);
+    EXPECT_TRUE(in.outOfMemory());
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_FALSE(readDouble(in, value));
+}
 
 // A number ended by the end of input is read; the next read fails without waiting.
 TEST(ReadDoubleStream, NumberAtTheEndOfInputIsReadThenReadsFail) {

@@ -5,6 +5,8 @@
 // allowed for): each program then either cannot be started at all (the system's loader,
 // or exec, refuses it, and nothing of the program runs) or runs and writes what it
 // promises with its status. None ends by a signal, none writes a text it does not promise.
+// Beside the sweep: a line longer than a small address space, which every program reads as
+// the end of its input.
 
 #include <elf.h>
 
@@ -18,6 +20,7 @@
 #include <tuple>
 
 #include "support/cases.h"
+#include "support/posix/lineEnds.h"
 #include "support/posix/memoryLimits.h"
 #include "support/posix/runner.h"
 #include "support/programTexts.h"
@@ -196,5 +199,48 @@ INSTANTIATE_TEST_SUITE_P(Sweep, MemoryLimits,
                              return std::string(std::get<0>(row.param).name) + "_" +
                                     std::get<1>(row.param).name;
                          });
+
+// A line longer than the memory a program may have: the line is lost and each program
+// reads it as the end of its input (numconv, which cannot echo a word it cannot hold,
+// ends with status 1 after its prompt).
+struct longLineRow {
+    const char* name;
+    const char* program;
+    std::string input;
+    std::string output;
+    int status;
+};
+
+void PrintTo(const longLineRow& row, std::ostream* os) { *os << row.name; }
+
+class LineBeyondMemory : public ::testing::TestWithParam<longLineRow> {
+protected:
+    void SetUp() override {
+        if (const char* why = whyNoAddressLimit()) {
+            GTEST_SKIP() << why;
+        }
+    }
+};
+
+TEST_P(LineBeyondMemory, IsReadAsTheEndOfInput) {
+    const longLineRow& row = GetParam();
+    runOptions options;
+    options.addressSpaceLimit = smallAddressSpace;
+    runResult r = runProgram(row.program, row.input, options);
+    EXPECT_TRUE(r.exitedWith(row.status)) << describeEnd(r);
+    EXPECT_TRUE(sameBytes(r.output, expectedText(row.output)));
+}
+
+const std::string beyondMemory(20u << 20, '7');  // far more than the small address space
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineBeyondMemory,
+    ::testing::Values(longLineRow{"Yesno", "yesno", "y" + beyondMemory + "\n", yesnoPrompt, 0},
+                      longLineRow{"Xortable", "xortable", "1 " + beyondMemory + "\n5 6\n", xortableOutput(0, 0, 0), 0},
+                      longLineRow{"Numecho", "numecho", beyondMemory + "\n5\n", numechoOutput("0", "0"), 0},
+                      longLineRow{"NumconvWord", "numconv", beyondMemory + "\n5\n", firstNumberPrompt, 1}),
+    testingSupport::caseName());
+// clang-format on
 
 }  // namespace

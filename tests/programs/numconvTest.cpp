@@ -246,15 +246,4 @@ INSTANTIATE_TEST_SUITE_P(Pipe, NumconvDialogue, ::testing::ValuesIn(on(consoles:
 INSTANTIATE_TEST_SUITE_P(Echo, NumconvDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
 
-TEST(NumconvOutOfMemory, WordLargerThanTheAddressSpaceEndsWithStatus1) {
-    if (const char* why = whyNoAddressLimit()) {
-        GTEST_SKIP() << why;
-    }
-    runOptions options;
-    options.addressSpaceLimit = smallAddressSpace;
-    runResult r = runProgram("numconv", std::string(20u << 20, '7') + "\n5\n", options);
-    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(firstNumberPrompt)));
-}
-
 }  // namespace

@@ -260,9 +260,8 @@ INSTANTIATE_TEST_SUITE_P(Pipe, NumechoDialogue, ::testing::ValuesIn(on(consoles:
 INSTANTIATE_TEST_SUITE_P(Echo, NumechoDialogue, ::testing::ValuesIn(on(consoles::terminal, echoed)),
                          caseName());
 
-// A long number needs no memory in proportion to its length: three million digits are
-// read and rounded under an address-space limit far below what holding them would take
-// with room to grow.
+// A long number is read where it lies in its line: three million digits, held once, are
+// read and rounded under a small address-space limit.
 TEST(NumechoOutOfMemory, ThreeMillionDigitsUnderASmallAddressSpace) {
     if (const char* why = whyNoAddressLimit()) {
         GTEST_SKIP() << why;

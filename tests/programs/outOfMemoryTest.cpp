@@ -3,8 +3,8 @@
 // the C library's own, made before main), and at the allocations a behaviour depends on.
 // Each program then writes what it promises and ends with its status, never by a signal:
 // textitems the error line after two blank lines and status 1, itemlife the steps done so
-// far and status 1; the programs that read lines give their usual result when a line
-// buffer cannot grow, and numconv status 1 when its word cannot be held.
+// far and status 1; the programs that read lines take a line they cannot hold as the end
+// of their input, and numconv ends with status 1 when it cannot hold its word.
 
 #include <gtest/gtest.h>
 
@@ -241,12 +241,16 @@ TEST_F(OutOfMemory, ItemlifeFromEveryAllocationOn) {
     }
 }
 
-// A program run whose result must not change when its line buffer cannot grow: the same
-// bytes and status as the run where nothing fails.
+// A program whose line buffer cannot grow for a long line: the line is lost and the read
+// fails as at the end of input, so each program gives its result for input that ends
+// there. Whitespace before a line is passed before the line is stored, so the length must
+// come from the answer or the number itself.
 struct lineRow {
     const char* name;
     const char* program;
     std::string input;
+    std::string output;  // expected, with its line ends as the platform writes them
+    int status;
 };
 
 void PrintTo(const lineRow& row, std::ostream* os) {
@@ -255,36 +259,30 @@ void PrintTo(const lineRow& row, std::ostream* os) {
 
 class LineBufferCannotGrow : public startedDirectly<::testing::TestWithParam<lineRow>> {};
 
-// Memory runs out at each allocation in turn, from the process's first on: a long line
-// comes in parts, and the answer at its start, or the numbers in it, still decide.
-TEST_P(LineBufferCannotGrow, FromEveryAllocationOnTheResultStays) {
+// Memory runs out at each allocation in turn, from the process's first on, and with it
+// for the long line, the last allocations of the run. (numconv, which also copies its
+// words, ends with status 1 for either: NumconvNoMemoryForTheWordEndsWithStatus1.)
+TEST_P(LineBufferCannotGrow, FromEveryAllocationOnTheLineReadsAsTheEnd) {
     const lineRow& row = GetParam();
-    preloadedAllocator counting;
-    runOptions plain;
-    counting.addTo(plain);
-    runResult normal = runProgram(row.program, row.input, plain);
-    allocationReport allocations = counting.report();
-    ASSERT_TRUE(normal.endedNormally()) << describeEnd(normal);
-    ASSERT_TRUE(allocations.written);
-    for (unsigned long n = 1; n <= allocations.calls; ++n) {
+    allocationReport normal = allocationsOf(row.program, row.input);
+    ASSERT_TRUE(normal.written);
+    for (unsigned long n = 1; n <= normal.calls; ++n) {
         preloadedAllocator failing(failingFrom{n});
         runOptions options;
         failing.addTo(options);
         runResult r = runProgram(row.program, row.input, options);
-        EXPECT_TRUE(r.exitedWith(normal.exitStatus)) << describeEnd(r) << ", from allocation " << n;
-        EXPECT_TRUE(sameBytes(r.output, normal.output)) << "from allocation " << n;
+        EXPECT_TRUE(r.exitedWith(row.status)) << describeEnd(r) << ", from allocation " << n;
+        EXPECT_TRUE(sameBytes(r.output, expectedText(row.output))) << "from allocation " << n;
         EXPECT_GT(failing.report().failed, 0u) << "from allocation " << n;
     }
 }
 
-// Blanks at the start of a line are passed over before the line is stored, so the length
-// must come from the answer or the number itself.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, LineBufferCannotGrow,
-    ::testing::Values(lineRow{"YesnoLongYes", "yesno", "  " + std::string(100000, 'y') + "\n"},
-                      lineRow{"YesnoLongNo", "yesno", "  " + std::string(100000, 'N') + "\n"},
-                      lineRow{"XortableLongNumber", "xortable", std::string(300000, '0') + "65537 2\n"}),
+    ::testing::Values(lineRow{"YesnoLongYes", "yesno", "  " + std::string(100000, 'y') + "\n", yesnoPrompt, 0},
+                      lineRow{"XortableLongNumber", "xortable", std::string(300000, '0') + "65537 2\n", xortableOutput(0, 0, 0), 0},
+                      lineRow{"NumechoLongNumber", "numecho", "  " + std::string(100000, '3') + " 7\n", numechoOutput("0", "0"), 0}),
     testingSupport::caseName());
 // clang-format on
 
@@ -297,33 +295,6 @@ std::vector<unsigned long> positionsOfAtLeast(const allocationReport& report, st
         }
     }
     return positions;
-}
-
-// numconv's line buffer cannot grow, while its words can be held: a long line comes in
-// parts, and no byte is lost or doubled where one part ends and the next begins. The
-// blanks between the words move the second across every place where a part can end.
-TEST_F(OutOfMemory, NumconvLineInPartsLosesNoByteOfItsWords) {
-    const std::string first = "1.0123456789012345678901234567890123456789";
-    const std::string second = "-98765432109876543210987654321";
-    for (std::size_t blanks = 200; blanks < 560; blanks += 7) {
-        const std::string input = first + std::string(blanks, ' ') + second + "\n";
-        preloadedAllocator counting;
-        runOptions plain;
-        counting.addTo(plain);
-        runResult normal = runProgram("numconv", input, plain);
-        ASSERT_TRUE(normal.exitedWith(0)) << describeEnd(normal) << " after " << blanks;
-        std::vector<unsigned long> large = positionsOfAtLeast(counting.report(), 512);
-        if (large.empty()) {
-            continue;  // the line fitted where it was read: nothing to make fail
-        }
-        preloadedAllocator failing(large);
-        runOptions options;
-        failing.addTo(options);
-        runResult r = runProgram("numconv", input, options);
-        EXPECT_TRUE(r.exitedWith(0)) << describeEnd(r) << " after " << blanks << " blanks";
-        EXPECT_TRUE(sameBytes(r.output, normal.output)) << "after " << blanks << " blanks";
-        EXPECT_EQ(failing.report().failed, large.size()) << "after " << blanks << " blanks";
-    }
 }
 
 // No memory for a word: numconv writes nothing more after the prompt and ends with
@@ -340,6 +311,15 @@ TEST_F(OutOfMemory, NumconvNoMemoryForTheWordEndsWithStatus1) {
     EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
     EXPECT_TRUE(sameBytes(r.output, expectedText(firstNumberPrompt)));
     EXPECT_GT(failing.report().failed, 0u);
+
+    // The last large allocation alone: the word's own copy, made once its line is held.
+    preloadedAllocator copyFails(std::vector<unsigned long>{large.back()});
+    runOptions copyOptions;
+    copyFails.addTo(copyOptions);
+    runResult copy = runProgram("numconv", input, copyOptions);
+    EXPECT_TRUE(copy.exitedWith(1)) << describeEnd(copy);
+    EXPECT_TRUE(sameBytes(copy.output, expectedText(firstNumberPrompt)));
+    EXPECT_EQ(copyFails.report().failed, 1u);
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 #define CONSOLE_CONSOLE_H
 
 // The console layer: one buffered output stream over standard output and one input
-// stream over standard input, tied to it, and the rules by which input is read (lines,
-// whitespace, zero bytes, CR LF text, runs handed out as spans). Every program reads and
-// writes through these. Beside this header: the growable text (console/textBuffer.h), the
-// read of a word (console/readWord.h), the text-mode rules (console/textMode.h) and the
-// calls into the operating system (console/system.h). No number rule lives here: numbers are
-// numio's, and their reads on these streams are numberStreams'.
+// stream over standard input, tied to it, and the rules by which input is read (whole
+// lines, whitespace, zero bytes, CR LF text, the rest of a line handed out in place).
+// Every program reads and writes through these. Beside this header: the growable text
+// (console/textBuffer.h), the read of a word (console/readWord.h), the text-mode rules
+// (console/textMode.h) and the calls into the operating system (console/system.h). No
+// number rule lives here: numbers are numio's, and their reads on these streams are
+// numberStreams'.
 
 #include <cstddef>
 #include <cstdlib>
@@ -55,8 +56,6 @@ public:
         }
     }
 
-    bool lineBuffered() const { return lineBuffered_; }
-
 private:
     void append(const char* text, std::size_t length);
     void writeBuffer();
@@ -77,23 +76,21 @@ private:
 };
 
 // An input stream over a file descriptor, taken a whole line at a time into a line
-// buffer that grows as needed. A zero byte cuts its line: it and the rest of that line,
-// line end included, never reach the reader. The stream has a failed state, set by a
-// failed read (setFailed) or by meeting the end of input, and kept for the rest of the
-// run. A closed or unreadable descriptor counts as the end of input; once the end has
-// been met, nothing waits any more.
+// buffer that grows as needed, so that a line always lies whole, in one piece, in memory.
+// A zero byte cuts its line: it, the rest of that line and its line end never reach the
+// reader, and the line goes on with the next line of input, joined to it in the buffer.
+// The stream has a failed state, set by a failed read (setFailed) or by meeting the end of
+// input, and kept for the rest of the run. A closed or unreadable descriptor counts as the
+// end of input; once the end has been met, nothing waits any more.
 //
 // Whitespace and line ends before a value are passed over where they arrive, a read at a
 // time, without being taken as lines: a million empty lines cost what a million blanks
-// do. A line is taken, whole, from its first byte that is no whitespace (or, for peek and
-// the span reads, from its first byte). The line before it, and the spans handed out of
-// it, stay in place until then, and for good when the input ends first; a word that must
-// outlive its line is held by heldWord (console/readWord.h).
+// do. The next line is taken, from its first byte that is no whitespace, only when a
+// reader asks for its bytes (peek, startReadInPlace); the line before it, and the spans
+// handed out of it, stay in place until then, and for good when the input ends first.
 //
-// When no memory is left for a longer line buffer, a line is handed out in parts, each
-// as if it were a line of its own, and no byte is lost; a run of digits or a word may
-// then continue from one part into the next. The bulk reads (passWhitespace, takeDigits,
-// takeWord) scan a part a span at a time.
+// When no memory can be had for a line, the line is lost and the stream ends there, as at
+// the end of input; outOfMemory() then tells why it ended.
 //
 // With the CR LF rules on, carriage returns are dropped from the lines, and the input
 // ends at its first byte 26, wherever it stands: nothing after it is read, and a zero
@@ -114,7 +111,7 @@ public:
     // The common start of every read: flush the tied output, skip whitespace across
     // lines (waiting for more input when only whitespace is left), then tell whether a
     // value may be read. False when the stream is in the failed state, which includes
-    // having met the end of input while skipping.
+    // having met the end of input while skipping. Takes no line.
     bool startRead() {
         if (tied_ != nullptr) {
             tied_->flush();
@@ -123,65 +120,44 @@ public:
         return !failed_;
     }
 
-    // Pass over whitespace across lines, reading on as needed, up to the next other byte.
-    void passWhitespace();
-
-    // The decimal digits that follow, as far as they run in the current part of the line;
-    // empty when the next byte is no digit or the input has ended (which, as for peek,
-    // puts the stream into the failed state). A run that reaches the end of a part may go
-    // on in the next one: call again until the span comes back empty.
-    textSpan takeDigits();
-
-    // The same for the bytes of a word: every byte up to the next whitespace.
-    textSpan takeWord();
-
-    // Whether the run last taken (takeDigits, takeWord) may go on in the next line: it
-    // reached the end of the line's bytes where no whitespace ended it (a zero byte cut
-    // the line, or memory ran out), and the input has not ended. False means the span
-    // taken holds the rest of the run.
-    bool runMayContinue() const { return linePos_ == lineLength_ && partMayContinue(); }
-
     // startRead for a reader that scans the line in place and then takes what it used
-    // (takeTo): the rest of the current part of the line from the value's first byte on,
-    // nothing of it taken; empty when startRead is false.
+    // (takeTo): the rest of the line from the value's first byte on, up to and including
+    // its line end (none when the input ended the line), nothing of it taken. The bytes
+    // are followed by a zero byte. Empty when startRead is false, or when no memory could
+    // be had for the line.
     textSpan startReadInPlace() {
-        if (!startRead()) {
+        if (!startRead() || !lineHasByte()) {
             return {};
         }
-        // Past the whitespace, a byte is waiting in the line: startRead met no end.
         return {line_ + linePos_, line_ + lineLength_};
     }
 
     // Take the bytes of the span startReadInPlace gave, up to `to`.
     void takeTo(const char* to) { linePos_ = static_cast<std::size_t>(to - line_); }
 
-    // Whether bytes that reach the end of the current part may go on in the next line (a
-    // zero byte cut the line, or memory ran out, and the input has not ended), so that a
-    // reader scanning the part in place cannot know yet where its value ends.
-    bool partMayContinue() const { return !(sourceEnded_ && chunkPos_ == chunkLength_); }
-
     // The next character (0 to 255) without taking it; endOfInput when the input has
-    // ended, which also puts the stream into the failed state. Takes a new line from the
-    // descriptor when the current one is used up.
-    int peek();
+    // ended, which also puts the stream into the failed state. Takes a new line when the
+    // current one is used up.
+    int peek() { return lineHasByte() ? static_cast<unsigned char>(line_[linePos_]) : endOfInput; }
 
     // Take the character that peek returned. Does nothing at the end of input.
-    void take();
-
-    // peek, then take.
-    int get();
+    void take() {
+        if (linePos_ < lineLength_) {
+            ++linePos_;
+        }
+    }
 
     void setFailed() { failed_ = true; }
     bool failed() const { return failed_; }
     bool atEnd() const { return atEnd_; }
+    // Whether the stream ended because no memory could be had for a line.
+    bool outOfMemory() const { return outOfMemory_; }
 
 private:
-    // The bytes of a read that belong to the current line, and those the reader keeps.
-    struct lineSegment {
-        std::size_t length;  // up to and including the line end, or all of the read
-        std::size_t kept;    // the bytes before a zero byte, or none after one
-        bool endsLine;       // the line end is among them
-        bool cut;            // a zero byte is among them, or came before them
+    // What appendLineBytes took of the bytes it was given.
+    struct lineBytes {
+        std::size_t length;  // bytes passed, kept or dropped
+        bool endsLine;       // the line is complete (or lost for want of memory)
     };
 
     // passWhitespace, with the usual case first, where each read starts: a blank at most,
@@ -196,17 +172,18 @@ private:
             passWhitespace();
         }
     }
-    bool lineHasByte();
-    textSpan takeRun(const char* (*runEnd)(const char*, const char*));
-    void passBlanksBeforeLine();
+    // Whether a byte is waiting in the line buffer, taking the next line when the current
+    // one is used up.
+    bool lineHasByte() { return linePos_ < lineLength_ || takeLineOrEnd(); }
+    void passWhitespace();
+    bool takeLineOrEnd();
+    bool passBlanksBeforeLine();
     bool reachLineStart();
     void passCutLine();
     bool takeLine();
     bool storeFromChunk();
     bool roomForARead();
-    lineSegment segmentOf(const char* data, std::size_t length) const;
-    void passSegment(const lineSegment& segment);
-    std::size_t storeInLine(const char* data, std::size_t length);
+    lineBytes appendLineBytes(const char* data, std::size_t length);
     std::size_t keepLineBytes(char* to, const char* from, std::size_t length) const;
     void haveChunk();
     bool readChunk();
@@ -224,7 +201,8 @@ private:
     bool failed_ = false;
     bool atEnd_ = false;        // the reader has met the end of input
     bool sourceEnded_ = false;  // the descriptor gave its end; read it no more
-    bool discarding_ = false;   // after a zero byte: dropping the rest of the line
+    bool outOfMemory_ = false;  // a line was lost for want of memory
+    bool discarding_ = false;   // after a zero byte: dropping the rest of its line
     reallocator grow_;
 
     char* line_;  // lineLength_ bytes and a zero byte

@@ -28,13 +28,6 @@ std::size_t readSome(int fd, char* data, std::size_t length);
 // pipe without reader) drops what is left, silently.
 void writeAll(int fd, const char* data, std::size_t length);
 
-// Called when a growable buffer has just been given `length` bytes at `block`, which it
-// fills front to back. Once a buffer is a few MB long, asks the system to back it with
-// large pages where it can: each page the buffer touches then costs one fault instead of
-// hundreds. Changes nothing the program can see; does nothing for smaller buffers or
-// where the platform has no such advice.
-void adviseGrownBuffer(void* block, std::size_t length);
-
 }  // namespace consoleSystem
 
 #endif

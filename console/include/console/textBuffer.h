@@ -13,9 +13,8 @@ using reallocator = void* (*)(void* block, std::size_t size);
 // The growth every growable buffer of the console layer makes: `block` (null for none
 // yet), of `capacity` bytes, becomes a block of at least `needed` bytes, the capacity
 // doubling from its old value until it fits, so that growing byte by byte costs linear
-// time. A long block gets the system's large-page advice. Returns the new block and sets
-// `capacity`; on failure (no memory, or no size that large) returns null and leaves the
-// block and `capacity` as they were.
+// time. Returns the new block and sets `capacity`; on failure (no memory, or no size that
+// large) returns null and leaves the block and `capacity` as they were.
 char* growBlock(reallocator grow, char* block, std::size_t& capacity, std::size_t needed);
 
 // Running out of memory never throws: append reports it and leaves the text as it was.

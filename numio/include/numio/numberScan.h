@@ -1,10 +1,10 @@
 #ifndef NUMIO_NUMBERSCAN_H
 #define NUMIO_NUMBERSCAN_H
 
-// The one grammar of a decimal number, for both readers: numconv's words (a text in
-// memory) and numecho's reads (the input stream, line part by line part). The scan
-// describes the number into a decimalNumber and tells how its text ended; each reader
-// applies its own rule to that ending where it calls the scan.
+// The one grammar of a decimal number, for both readers: numconv's words and numecho's
+// reads, each a text in memory (a word, or the rest of the stream's line). The scan
+// describes the number into a decimalNumber and tells where and how its text ended; each
+// reader applies its own rule to that ending where it calls the scan.
 
 #include <cstdint>
 
@@ -21,65 +21,54 @@ enum class numberEnd : std::uint8_t {
     exponentWithoutDigits,  // the mantissa, "e" and its sign, if any: no digit followed
 };
 
-// The grammar over a source that can peek at its next byte (-1 at its end), take it, and
-// take a run of digits into the number (telling whether there was one): an optional "+"
-// or "-", digits with at most one "." among them (first, between digits or last), then
-// optionally "e" or "E", an optional sign and the exponent's digits. An exponent letter
-// is taken only after a mantissa with a digit. The value the description then holds is
-// the text's for every ending: an exponent without digits is zero, and a mantissa without
-// a digit is zero.
-template <class Source>
-[[gnu::always_inline]] inline numberEnd scanNumber(Source& source, decimalNumber& number) {
-    number.setNegative(takeSign(source));
-    const int first = source.peek();
-    if (!isDigit(first) && first != '.') {
-        return numberEnd::noMantissa;
-    }
-    bool anyDigit = source.takeIntegerDigits(number);
-    if (source.peek() == '.') {
-        source.take();
-        anyDigit = source.takeFractionDigits(number) || anyDigit;
-    }
-    const int c = source.peek();
-    if (c != 'e' && c != 'E') {
-        return anyDigit ? numberEnd::complete : numberEnd::pointAlone;
-    }
-    if (!anyDigit) {
-        return numberEnd::pointBeforeExponent;
-    }
-    source.take();
-    number.setExponentNegative(takeSign(source));
-    return source.takeExponentDigits(number) ? numberEnd::complete
-                                             : numberEnd::exponentWithoutDigits;
-}
-
-// The text in [p, end) as the scan's source.
-struct textSource {
+// The text in [p, end) as the scan reads it: a byte at a time for the sign, the point
+// and the exponent letter, a run at a time for the digits.
+struct textCursor {
     const char* p;
     const char* end;
 
     int peek() const { return p == end ? -1 : static_cast<unsigned char>(*p); }
     void take() { ++p; }
-    bool takeIntegerDigits(decimalNumber& number) {
-        return moved(number.takeIntegerDigits(p, end));
-    }
-    bool takeFractionDigits(decimalNumber& number) {
-        return moved(number.takeFractionDigits(p, end));
-    }
-    bool takeExponentDigits(decimalNumber& number) {
-        return moved(number.takeExponentDigits(p, end));
-    }
-
-private:
-    bool moved(const char* to) {
+    // Moves on to `to`, where a take of digits stopped; tells whether it took any.
+    bool moveTo(const char* to) {
         const bool any = to != p;
         p = to;
         return any;
     }
 };
 
+// The grammar over the text: an optional "+" or "-", digits with at most one "." among
+// them (first, between digits or last), then optionally "e" or "E", an optional sign and
+// the exponent's digits. An exponent letter is taken only after a mantissa with a digit.
+// The value the description then holds is the text's for every ending: an exponent
+// without digits is zero, and a mantissa without a digit is zero.
+[[gnu::always_inline]] inline numberEnd scanNumber(textCursor& at, decimalNumber& number) {
+    number.setNegative(takeSign(at));
+    const int first = at.peek();
+    if (!isDigit(first) && first != '.') {
+        return numberEnd::noMantissa;
+    }
+    bool anyDigit = at.moveTo(number.takeIntegerDigits(at.p, at.end));
+    if (at.peek() == '.') {
+        at.take();
+        anyDigit = at.moveTo(number.takeFractionDigits(at.p, at.end)) || anyDigit;
+    }
+    const int c = at.peek();
+    if (c != 'e' && c != 'E') {
+        return anyDigit ? numberEnd::complete : numberEnd::pointAlone;
+    }
+    if (!anyDigit) {
+        return numberEnd::pointBeforeExponent;
+    }
+    at.take();
+    number.setExponentNegative(takeSign(at));
+    return at.moveTo(number.takeExponentDigits(at.p, at.end)) ? numberEnd::complete
+                                                              : numberEnd::exponentWithoutDigits;
+}
+
 // The scan of the text in [text, end): where it stopped, how the number ended, and the
-// description.
+// description. Nothing at or past end is read. Taken in where it is called, so that a
+// short number's description stays in registers.
 struct textScan {
     const char* stop;
     numberEnd ending;
@@ -87,10 +76,10 @@ struct textScan {
 };
 
 [[gnu::always_inline]] inline textScan scanText(const char* text, const char* end) {
-    textSource source{text, end};
+    textCursor at{text, end};
     textScan scan{};
-    scan.ending = scanNumber(source, scan.number);
-    scan.stop = source.p;
+    scan.ending = scanNumber(at, scan.number);
+    scan.stop = at.p;
     return scan;
 }
 
