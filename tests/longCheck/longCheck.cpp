@@ -249,9 +249,10 @@ private:
         }
         // The rest of the line: what the read left of the text.
         std::string rest;
-        int next = in.get();
-        for (; next != inputStream::endOfInput && next != '\n'; next = in.get()) {
+        int next = in.peek();
+        for (; next != inputStream::endOfInput && next != '\n'; next = in.peek()) {
             rest += static_cast<char>(next);
+            in.take();
         }
         if (rest != std::string_view(c.text).substr(c.taken) || next != '\n') {
             report_.add("readDouble consumed",
