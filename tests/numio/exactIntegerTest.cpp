@@ -198,6 +198,36 @@ TEST(ExactInteger, ComparesAtEveryLimb) {
     EXPECT_EQ(compare(exactInteger(), exactInteger(1)), -1);
 }
 
+// The one exact comparison of reading and formatting, digits x 10^scale against
+// significand x 2^exponent, on values whose order is known from their decimal expansions.
+TEST(ExactInteger, ComparesDecimalWithBinary) {
+    const struct {
+        const char* name;
+        std::uint64_t digits;
+        std::int64_t scale;
+        std::uint64_t significand;
+        int exponent;
+        int order;
+    } rows[] = {
+        {"One", 1, 0, 1, 0, 0},
+        {"HalfBothWays", 5, -1, 1, -1, 0},
+        {"TenthBelowAnEighth", 1, -1, 1, -3, -1},
+        {"TenthAboveThreeThirtySeconds", 1, -1, 3, -5, 1},
+        {"TenToTheTwentyTwoAsFivesAndTwos", 1, 22, 2384185791015625, 22, 0},
+        {"TenToTheTwentyTwoPlusAUnit", 1, 22, 2384185791015625 + 1, 22, -1},
+        {"LargestDoubleAboveTenToThe308", 1, 308, (std::uint64_t{1} << 53) - 1, 971, -1},
+        // 2^-1074 = 4.9406564584124654417656879...e-324
+        {"SmallestSubnormalAboveItsDigits", 494065645841246544, -341, 1, -1074, -1},
+        {"SmallestSubnormalBelowTheNextDigit", 494065645841246545, -341, 1, -1074, 1},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(compareDecimalWithBinary(exactInteger(row.digits), row.scale, row.significand,
+                                           row.exponent),
+                  row.order)
+            << row.name;
+    }
+}
+
 // Every operation that would pass the capacity says so; up to it, every one works.
 TEST(ExactInteger, CapacityIsTheLimit) {
     exactInteger x;
