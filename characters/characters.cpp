@@ -47,7 +47,7 @@ constexpr bool notWhitespace(int c) { return !isWhitespace(c); }
 
 }  // namespace
 
-const char* skipWhitespace(const char* begin, const char* end) {
+const char* skipWhitespaceRun(const char* begin, const char* end) {
     return skipRun<whitespaceBytes, isWhitespace>(begin, end);
 }
 

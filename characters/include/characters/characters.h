@@ -30,9 +30,16 @@ constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
 // "+" and "-", the bytes that may open a number.
 constexpr bool isSign(int c) { return c == '+' || c == '-'; }
 
-// The first byte in [begin, end) that is not whitespace, or end. Scans eight bytes a
-// step where it can.
-const char* skipWhitespace(const char* begin, const char* end);
+// The first byte in [begin, end) that is not whitespace, or end. Most reads start at
+// their value: that first byte is tested here, where the call is taken in, and a run goes
+// to skipWhitespaceRun, which scans eight bytes a step where it can.
+const char* skipWhitespaceRun(const char* begin, const char* end);
+inline const char* skipWhitespace(const char* begin, const char* end) {
+    if (begin == end || !isWhitespace(static_cast<unsigned char>(*begin))) {
+        return begin;
+    }
+    return skipWhitespaceRun(begin + 1, end);
+}
 
 // The first byte in [begin, end) that is whitespace, or end: the end of a word.
 const char* findWhitespace(const char* begin, const char* end);
