@@ -53,7 +53,12 @@ const char* skipRun(const char* begin, const char* end) {
     return p;
 }
 
-constexpr word notWhitespaceBytes(word w) { return ~whitespaceBytes(w) & topBitOfEachByte; }
+// A word's run of other bytes may hold bytes above 127, whose sums would carry into the
+// whitespace after them: they are tested with their top bit cleared, and count as other
+// bytes by that bit.
+constexpr word notWhitespaceBytes(word w) {
+    return (~whitespaceBytes(w & ~topBitOfEachByte) | w) & topBitOfEachByte;
+}
 constexpr bool notWhitespace(int c) { return !isWhitespace(c); }
 
 }  // namespace

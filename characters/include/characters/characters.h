@@ -62,13 +62,14 @@ inline std::uint64_t eightBytesAt(const char* p) {
 inline constexpr std::uint64_t topBitOfEachByte = 0x8080808080808080u;
 
 // The top bit of each byte of w set where the byte lies in [low, high], the other bits
-// clear; low >= 1 and high <= 126. Bytes above 127 are never in range. No carry crosses a
-// byte: every addition works on the low seven bits, whose sums stay below 256.
+// clear; 1 <= low <= high <= 126. Bytes above 127 are never in range. Each byte's sums
+// carry into the next only from a byte of at least 0x80 + low, which is out of range: so
+// every byte up to the first such is told right, and the first byte out of every one of
+// several ranges (a scan's stop) too.
 constexpr std::uint64_t bytesInRange(std::uint64_t w, unsigned low, unsigned high) {
     constexpr std::uint64_t ones = 0x0101010101010101u;
-    const std::uint64_t seven = w & ~topBitOfEachByte;
-    const std::uint64_t atLeastLow = seven + (0x80u - low) * ones;
-    const std::uint64_t aboveHigh = seven + (0x7fu - high) * ones;
+    const std::uint64_t atLeastLow = w + (0x80u - low) * ones;
+    const std::uint64_t aboveHigh = w + (0x7fu - high) * ones;
     return atLeastLow & ~aboveHigh & ~w & topBitOfEachByte;
 }
 
