@@ -55,12 +55,12 @@ struct exactDigits {
 };
 
 // `count` digits read again from `p`, where one "." may stand among them: nine at a time.
-[[gnu::cold]] exactDigits keptDigitsOf(const decimalNumber& number, std::int64_t firstPlace) {
-    const std::int64_t count = number.significantCount() < static_cast<std::int64_t>(keptDigitsMax)
-                                   ? number.significantCount()
+[[gnu::cold]] exactDigits keptDigitsOf(std::int64_t significantCount, const char* p,
+                                       bool droppedNonZero, std::int64_t firstPlace) {
+    const std::int64_t count = significantCount < static_cast<std::int64_t>(keptDigitsMax)
+                                   ? significantCount
                                    : static_cast<std::int64_t>(keptDigitsMax);
     exactDigits exact{exactInteger(0), firstPlace - count + 1};
-    const char* p = number.keptDigits();
     std::uint32_t group = 0;
     std::uint32_t groupScale = 1;
     // 801 digits fit capacityBits (about 2700 bits), so no step can fail.
@@ -79,7 +79,7 @@ struct exactDigits {
             groupScale = 1;
         }
     }
-    if (number.droppedNonZero()) {
+    if (droppedNonZero) {
         fits = fits && exact.digits.multiplyAdd(10, 1);
         --exact.scale;
     }
@@ -149,12 +149,11 @@ constexpr int comparisonStepsMax = 2;
 
 }  // namespace
 
-double toDoubleSlowWay(const decimalNumber& number, double product) {
-    const std::int64_t count = number.significantCount();
+double toDoubleSlowWay(std::uint64_t mantissa, std::int64_t count, std::int64_t scale,
+                       const char* keptDigits, bool droppedNonZero, double product) {
     if (count == 0) {
         return 0.0;
     }
-    const std::int64_t scale = number.scale();
     constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
     const std::int64_t firstPlace = scale + (count < held ? count : held) - 1;
     if (firstPlace >= firstPlaceTooLarge) {
@@ -163,7 +162,6 @@ double toDoubleSlowWay(const decimalNumber& number, double product) {
     if (firstPlace <= firstPlaceTooSmall) {
         return 0.0;
     }
-    const std::uint64_t mantissa = number.mantissa();
     if (count <= held) {
         // Within the range a mantissa of up to 19 digits has its scale in the table, so
         // toDouble has taken it to the product, which left the rounding open (or, on the x87
@@ -176,5 +174,5 @@ double toDoubleSlowWay(const decimalNumber& number, double product) {
         decimalConversion::productOfPowerOfFive(mantissa + 1, scale, above) && value == above) {
         return value;
     }
-    return nearestByComparison(keptDigitsOf(number, firstPlace), value);
+    return nearestByComparison(keptDigitsOf(count, keptDigits, droppedNonZero, firstPlace), value);
 }

@@ -145,8 +145,11 @@ inline bool productTakes(const decimalNumber& number) {
 // The magnitude of the number where toDouble's fast ways do not decide: no significant digit,
 // the ends of the range, a mantissa cut after 19 digits, a product whose error leaves the
 // rounding open (and, on the x87 unit, the exact operands). Where productTakes(number),
-// `product` is the product's rounding, the start of the exact way.
-double toDoubleSlowWay(const decimalNumber& number, double product);
+// `product` is the product's rounding, the start of the exact way. The description's fields
+// come one by one, each in a register: handed the description itself, the scan could no
+// longer keep it in registers on the common way (typed texts 12% to 15% slower).
+double toDoubleSlowWay(std::uint64_t mantissa, std::int64_t significantCount, std::int64_t scale,
+                       const char* keptDigits, bool droppedNonZero, double product);
 
 // The double nearest the number's value, halfway cases to even: infinity when too
 // large, the nearest subnormal or zero when too small, zero (negative after a "-") when
@@ -160,7 +163,9 @@ inline double toDouble(const decimalNumber& number) {
          decimalConversion::exactOperands(number.mantissa(), scale, value)) ||
         (productTakes(number) &&
          decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value));
-    const double magnitude = decided ? value : toDoubleSlowWay(number, value);
+    const double magnitude = decided ? value : toDoubleSlowWay(number.mantissa(), number.significantCount(), scale,
+                                                    number.keptDigits(), number.droppedNonZero(),
+                                                    value);
     return number.negative() ? -magnitude : magnitude;
 }
 
