@@ -77,10 +77,10 @@ std::string runWith(const scanner& s, std::size_t length, std::size_t at, unsign
 
 void PrintTo(const scanner& s, std::ostream* os) { *os << s.name; }
 
-// The scanners find the first byte that leaves a run from the end of a word that comes
-// first in memory: the low end on a little-endian machine, the high end on a big-endian
-// one. Each scanner's tests carry the byte order of the machine they ran on in their
-// names, so a test log shows which of the two was tried.
+// The scanners load each word with its first byte lowest, which on a big-endian machine
+// takes a byte swap that a little-endian one does without. Each scanner's tests carry the
+// byte order of the machine they ran on in their names, so a test log shows which of the
+// two was tried.
 constexpr bool bigEndian = std::endian::native == std::endian::big;
 
 TEST(Characters, ByteOrderIsTheOneMemoryHas) {
@@ -89,6 +89,12 @@ TEST(Characters, ByteOrderIsTheOneMemoryHas) {
     std::memcpy(bytes, &word, sizeof word);
     EXPECT_EQ(bytes[0], bigEndian ? 0x01 : 0x08);
     EXPECT_EQ(bytes[7], bigEndian ? 0x08 : 0x01);
+}
+
+TEST(Characters, EightBytesComeFirstByteLowest) {
+    const char bytes[] = {'\x01', '\x02', '\x03', '\x04', '\x05', '\x06', '\x07', '\x88', '\x09'};
+    EXPECT_EQ(eightBytesAt(bytes), 0x8807060504030201u);
+    EXPECT_EQ(eightBytesAt(bytes + 1), 0x0988070605040302u);
 }
 
 class Scanner : public ::testing::TestWithParam<scanner> {};
