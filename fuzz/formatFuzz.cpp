@@ -39,7 +39,14 @@ void checkFormat(double value) {
 void checkExactRounding(double value) {
     const double magnitude = value < 0 ? -value : value;
     if (magnitude == 0 || !std::isfinite(magnitude)) return;
-    const sevenDigitRounding rounded = roundToSevenDigits(magnitude, exactDecision::always);
+    const sevenDigitCandidate candidate = sevenDigitCandidateOf(magnitude);
+    const bool up = reachesHalf(magnitude, candidate.scale, candidate.digits);
+    if (!candidate.open && candidate.roundUp != up) {
+        std::fprintf(stderr, "%a: the product rounds %s, the exact way %s\n", magnitude,
+                     candidate.roundUp ? "up" : "down", up ? "up" : "down");
+        std::abort();
+    }
+    const sevenDigitRounding rounded = roundCandidate(candidate, up);
     const exactReference::sevenDigits expected =
         exactReference::roundToSevenDigits(exactReference::expand(magnitude));
     if (std::to_string(rounded.digits) != expected.digits ||

@@ -11,7 +11,8 @@
 // - a number far outside the range of a double is infinity or zero by the place of its
 //   first digit;
 // - a mantissa cut off after 19 digits lies in [m, m + 1): when m and m + 1 round alike
-//   by the product, so does the number;
+//   by the product, so does the number (two products of two numbers; a mantissa of up to
+//   19 digits comes here with the product toDouble has computed);
 // - what is left (exact halfway cases, numbers whose digits past the 19th decide) is
 //   decided exactly: the product's rounding is a double at most two units in the last
 //   place from the nearest one, and the number's kept digits, as an exact integer times a
@@ -24,6 +25,7 @@
 #include <bit>
 #include <limits>
 
+#include "numio/binaryDouble.h"
 #include "numio/decimalNumber.h"
 #include "numio/exactInteger.h"
 #include "numio/powersOfFive.h"
@@ -34,27 +36,15 @@ namespace {
 // (exact halfway cases, digits past the 19th that decide), so they are compiled for size
 // and kept apart from the code every conversion runs.
 
-// The place of the first digit (its power of ten) beyond which every number is out of
-// range: from 10^309 on everything exceeds the largest double; below 10^-324 everything
-// is under half the smallest subnormal (about 2.47e-324).
+// The place of the first digit (its power of ten) from which on every number is out of
+// range: a first digit at 10^309 or above exceeds the largest double (about 1.8e308); one at
+// 10^-325 or below leaves the number under 10^-324, less than half the smallest subnormal
+// (about 2.47e-324), while one at 10^-324 may reach it.
 constexpr std::int64_t firstPlaceTooLarge = 309;
 constexpr std::int64_t firstPlaceTooSmall = -325;
 
 using doubleLayout::fractionBits;
-constexpr std::uint64_t infinityBits =
-    static_cast<std::uint64_t>(doubleLayout::biasedExponentInfinite) << fractionBits;
-// A double's bits as significand x 2^exponent: the exponent of the significand's last bit
-// for the smallest biased exponents (0, the subnormals, and 1).
-constexpr int smallestExponent = 1 - doubleLayout::exponentBias - fractionBits;
-
-// What the conversion past its first ways needs of a number's description.
-struct described {
-    std::uint64_t mantissa;
-    std::int64_t significantCount;
-    std::int64_t scale;
-    const char* keptDigits;
-    bool droppedNonZero;
-};
+using doubleLayout::infinityBits;
 
 // The kept digits as an integer: digits x 10^scale is the number, up to the digits
 // dropped past the kept ones. A non-zero one among those is a final digit 1: no halfway
@@ -65,14 +55,17 @@ struct exactDigits {
 };
 
 // `count` digits read again from `p`, where one "." may stand among them: nine at a time.
-[[gnu::cold]] exactDigits keptDigitsOf(const described& number, std::int64_t firstPlace) {
-    const std::int64_t count = number.significantCount < static_cast<std::int64_t>(keptDigitsMax)
-                                   ? number.significantCount
+[[gnu::cold]] exactDigits keptDigitsOf(std::int64_t significantCount, const char* p,
+                                       bool droppedNonZero, std::int64_t firstPlace) {
+    const std::int64_t count = significantCount < static_cast<std::int64_t>(keptDigitsMax)
+                                   ? significantCount
                                    : static_cast<std::int64_t>(keptDigitsMax);
     exactDigits exact{exactInteger(0), firstPlace - count + 1};
-    const char* p = number.keptDigits;
     std::uint32_t group = 0;
     std::uint32_t groupScale = 1;
+    // 801 digits fit capacityBits (about 2700 bits), so no step can fail.
+    static_assert(exactInteger::capacityBits > (keptDigitsMax + 1) * 10 / 3 + 32);
+    bool fits = true;
     for (std::int64_t left = count; left > 0; ++p) {
         if (*p == '.') {
             continue;
@@ -81,55 +74,24 @@ struct exactDigits {
         groupScale *= 10;
         --left;
         if (groupScale == 1'000'000'000 || left == 0) {
-            (void)exact.digits.multiplyAdd(groupScale, group);
+            fits = fits && exact.digits.multiplyAdd(groupScale, group);
             group = 0;
             groupScale = 1;
         }
     }
-    if (number.droppedNonZero) {
-        (void)exact.digits.multiplyAdd(10, 1);
+    if (droppedNonZero) {
+        fits = fits && exact.digits.multiplyAdd(10, 1);
         --exact.scale;
+    }
+    if (!fits) {
+        __builtin_trap();  // see the static_assert: a fault of the code, not of the text
     }
     return exact;
 }
 
-// -1, 0 or 1 as digits x 10^scale is below, at or above odd x 2^binaryExponent. The
-// powers of five go to the side they multiply, the powers of two to whichever side keeps
-// both integers; at most about 2700 bits either way for any number that reaches here.
-[[gnu::cold]] int compareWithHalfway(const exactDigits& number, std::uint64_t odd,
-                                     int binaryExponent) {
-    exactInteger left = number.digits;
-    exactInteger right(odd);
-    std::int64_t leftTwos = 0;
-    std::int64_t rightTwos = binaryExponent;
-    if (number.scale >= 0) {
-        (void)left.multiplyByPowerOfFive(static_cast<std::uint32_t>(number.scale));
-        leftTwos = number.scale;
-    } else {
-        (void)right.multiplyByPowerOfFive(static_cast<std::uint32_t>(-number.scale));
-        rightTwos -= number.scale;
-    }
-    if (leftTwos > rightTwos) {
-        (void)left.shiftLeft(static_cast<std::uint32_t>(leftTwos - rightTwos));
-    } else {
-        (void)right.shiftLeft(static_cast<std::uint32_t>(rightTwos - leftTwos));
-    }
-    return compare(left, right);
-}
-
-// A finite non-negative double's bits as significand x 2^exponent.
-struct binaryValue {
-    std::uint64_t significand;
-    int exponent;
-};
-
-binaryValue valueOfBits(std::uint64_t bits) {
-    const auto biased = static_cast<int>(bits >> fractionBits);
-    const std::uint64_t fraction = bits & doubleLayout::fractionMask;
-    if (biased == 0) {
-        return {fraction, smallestExponent};
-    }
-    return {fraction | (std::uint64_t{1} << fractionBits), smallestExponent + biased - 1};
+// -1, 0 or 1 as the number is below, at or above odd x 2^binaryExponent.
+int compareWithHalfway(const exactDigits& number, std::uint64_t odd, int binaryExponent) {
+    return compareDecimalWithBinary(number.digits, number.scale, odd, binaryExponent);
 }
 
 // The most steps the exact comparison moves its start: the product's rounding of the
@@ -185,48 +147,32 @@ constexpr int comparisonStepsMax = 2;
     return std::bit_cast<double>(bits);
 }
 
-double magnitudeOf(const described& number) {
-    const std::int64_t count = number.significantCount;
+}  // namespace
+
+double toDoubleSlowWay(std::uint64_t mantissa, std::int64_t count, std::int64_t scale,
+                       const char* keptDigits, bool droppedNonZero, double product) {
     if (count == 0) {
         return 0.0;
     }
-    const std::int64_t scale = number.scale;
-    const std::int64_t mantissaDigits = count < static_cast<std::int64_t>(mantissaDigitsMax)
-                                            ? count
-                                            : static_cast<std::int64_t>(mantissaDigitsMax);
-    const std::int64_t firstPlace = scale + mantissaDigits - 1;
+    constexpr auto held = static_cast<std::int64_t>(mantissaDigitsMax);
+    const std::int64_t firstPlace = scale + (count < held ? count : held) - 1;
     if (firstPlace >= firstPlaceTooLarge) {
         return std::numeric_limits<double>::infinity();
     }
     if (firstPlace <= firstPlaceTooSmall) {
         return 0.0;
     }
-    // Within the range, the scale of a mantissa of up to 19 digits lies in the table.
-    const std::uint64_t mantissa = number.mantissa;
-    double value = 0.0;
-    const bool decided = decimalConversion::productOfPowerOfFive(mantissa, scale, value);
-    if (count <= static_cast<std::int64_t>(mantissaDigitsMax)) {
-        // toDouble has tried the first ways on it; a few exact operands are left to here
-        // where the wider evaluation of a 32-bit x87 unit cannot take them.
-        if (decided) {
-            return value;
-        }
-        exactDigits exact{exactInteger(mantissa), scale};
-        return nearestByComparison(exact, value);
+    if (count <= held) {
+        // Within the range a mantissa of up to 19 digits has its scale in the table, so
+        // toDouble has taken it to the product, which left the rounding open (or, on the x87
+        // unit, decided nothing for exact operands it cannot take).
+        return nearestByComparison(exactDigits{exactInteger(mantissa), scale}, product);
     }
+    double value = 0.0;
     double above = 0.0;
-    if (decided && decimalConversion::productOfPowerOfFive(mantissa + 1, scale, above) &&
-        value == above) {
+    if (decimalConversion::productOfPowerOfFive(mantissa, scale, value) &&
+        decimalConversion::productOfPowerOfFive(mantissa + 1, scale, above) && value == above) {
         return value;
     }
-    return nearestByComparison(keptDigitsOf(number, firstPlace), value);
-}
-
-}  // namespace
-
-double toDoubleSlowWay(std::uint64_t mantissa, std::int64_t significantCount, std::int64_t scale,
-                       const char* keptDigits, bool droppedNonZero, bool negative) {
-    const double magnitude =
-        magnitudeOf({mantissa, significantCount, scale, keptDigits, droppedNonZero});
-    return negative ? -magnitude : magnitude;
+    return nearestByComparison(keptDigitsOf(count, keptDigits, droppedNonZero, firstPlace), value);
 }

@@ -4,6 +4,7 @@
 #include "numio/decimalNumber.h"
 
 #include "characters/characters.h"
+#include "numio/eightDigits.h"
 
 digitsBeyondMantissa skipBeyondMantissa(const char* p, const char* end,
                                         std::int64_t significantCount) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numio/binaryDouble.h"
 #include "numio/exactInteger.h"
 #include "numio/numio.h"
 #include "numio/powersOfFive.h"
@@ -36,61 +37,38 @@ namespace {
 constexpr double fixedFormLow = 0x1.a36e2d51ec34cp-14;
 constexpr double fixedFormHigh = 9999999.5;
 
-// The bit layout of a double: sign, 11 exponent bits, 52 fraction bits.
-constexpr int fractionBits = 52;
-constexpr std::uint64_t signBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t infinityBits = std::uint64_t{0x7ff} << fractionBits;
+using doubleLayout::infinityBits;
+using doubleLayout::signBit;
 
-// A positive finite magnitude as significand x 2^exponent.
-struct binaryValue {
-    std::uint64_t significand;
-    int exponent;
-};
-
-binaryValue split(double magnitude) {
-    constexpr int exponentBias = 1075;  // bias 1023 plus the 52 fraction bits
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const auto biased = static_cast<int>(bits >> fractionBits);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << fractionBits) - 1);
-    if (biased == 0) {
-        return {fraction, 1 - exponentBias};  // subnormal
-    }
-    return {fraction | (std::uint64_t{1} << fractionBits), biased - exponentBias};
-}
+binaryValue split(double magnitude) { return valueOfBits(std::bit_cast<std::uint64_t>(magnitude)); }
 
 constexpr std::uint64_t sixDigits = 1000000;     // 10^6, the least seven-digit number
 constexpr std::uint64_t sevenDigits = 10000000;  // 10^7, the least eight-digit number
 
-// Whether magnitude x 10^p reaches k + 1/2, decided exactly: with magnitude = m x 2^e,
-// whether 2 x m x 2^e x 10^p >= 2k + 1. Since 10^p = 5^p x 2^p, that is m x 5^p x
-// 2^(e + p + 1) against 2k + 1, each power on the side where its exponent is not negative.
-// Kept out of line, and compiled for size: the formatter calls it for practically no random
-// value, and its two integers would otherwise give every call a frame of a kilobyte.
-[[gnu::noinline, gnu::cold]] bool reachesHalf(binaryValue b, int p, std::uint64_t k) {
-    // The largest side: a subnormal's significand times 5^330 (818 bits), or the largest
-    // doubles' 2^1024 against 2k + 1 times 5^302 (726 bits). So nothing here can fail.
-    static_assert(exactInteger::capacityBits >= 1024);
-    exactInteger scaled(b.significand);
-    exactInteger boundary(2 * k + 1);
-    const int twos = b.exponent + p + 1;
-    const bool fives = p >= 0 ? scaled.multiplyByPowerOfFive(static_cast<std::uint32_t>(p))
-                              : boundary.multiplyByPowerOfFive(static_cast<std::uint32_t>(-p));
-    const bool shifted = twos >= 0 ? scaled.shiftLeft(static_cast<std::uint32_t>(twos))
-                                   : boundary.shiftLeft(static_cast<std::uint32_t>(-twos));
-    return fives && shifted && compare(scaled, boundary) >= 0;
+}  // namespace
+
+// magnitude = m x 2^e reaches (digits + 1/2) x 10^-scale when (2 digits + 1) x 10^-scale is
+// at most m x 2^(e + 1). Kept out of line, and compiled for size: the formatter calls it for
+// practically no random value, and its two integers would otherwise give every call a frame
+// of a kilobyte.
+[[gnu::noinline, gnu::cold]] bool reachesHalf(double magnitude, int scale, std::uint64_t digits) {
+    const binaryValue b = split(magnitude);
+    return compareDecimalWithBinary(exactInteger(2 * digits + 1), -scale, b.significand,
+                                    b.exponent + 1) <= 0;
 }
 
-// The seven-digit rounding of numio/sevenDigits.h, here so that the formatter has it
-// inline: a call and the returned structure's trip through memory cost a tenth of a
-// random value's time.
-inline sevenDigitRounding sevenDigitsOf(double magnitude, exactDecision when) {
+namespace {
+
+// The candidate of numio/sevenDigits.h, here so that the formatter has it inline: a call
+// and the returned structure's trip through memory cost a tenth of a random value's time.
+inline sevenDigitCandidate candidateOf(double magnitude) {
     const binaryValue b = split(magnitude);
     const int leadingZeros = std::countl_zero(b.significand);
     const std::uint64_t w = b.significand << leadingZeros;
     // magnitude lies in [2^top, 2^(top + 1)), so its first digit's place is
-    // floor(top log10 2) or one more: 78913 / 2^18 is log10 2 close enough for the range.
+    // floor(top log10 2) or one more.
     const int top = 63 + b.exponent - leadingZeros;
-    const int estimate = (top * 78913) >> 18;
+    const int estimate = floorLog10PowerOfTwo(top);
     // magnitude x 10^p lies in [10^6, 2 x 10^7): seven integer digits, or eight when the
     // estimate was one short.
     const int p = significantDigits - 1 - estimate;
@@ -109,54 +87,56 @@ inline sevenDigitRounding sevenDigitsOf(double magnitude, exactDecision when) {
     const std::uint64_t units = high >> shift;
     const std::uint64_t fractionHigh = high & ((std::uint64_t{1} << shift) - 1);
     const std::uint64_t halfHigh = std::uint64_t{1} << (shift - 1);
-    // The product is within two units of middle of the true one: a boundary that close
-    // leaves the rounding to the exact way.
-    constexpr std::uint64_t margin = 3;
+    // The product is within productError units of middle of the true one (the table's bits
+    // within one, the part of w x low below middle one more): a boundary that close leaves
+    // the rounding to the exact way.
+    constexpr std::uint64_t productError = 2;
     constexpr std::uint64_t middleMax = ~std::uint64_t{0};
+    const bool nearZero = middle <= productError;
+    const bool nearOne = middle >= middleMax - productError;
     // The candidate: digits, the integer part of magnitude x 10^scale as the product has
     // it. The true value lies in [digits, digits + 1) give or take the product's error, so
     // it rounds to digits or digits + 1: up when it reaches digits + 1/2.
-    bool open = false;
-    bool roundUp = false;
-    std::uint64_t digits = 0;
-    int scale = p;
-    int exponent = estimate;
     if (units < sevenDigits) {
         // Up at or above half a unit. Below 10^6 the product fell under a value of 10^6 or
         // a hair more (the estimate is never above the first digit's place): that value
         // reaches 999999.5, and the exact way rounds it up to 10^6.
-        open = units < sixDigits || (fractionHigh == halfHigh && middle < margin) ||
-               (fractionHigh == halfHigh - 1 && middle > middleMax - margin);
-        roundUp = fractionHigh >= halfHigh;
-        digits = units;
-    } else {
-        // Eight digits: up when the last one, with the fraction, reaches 5.
-        const std::uint64_t last = units % 10;
-        open = (last == 5 && fractionHigh == 0 && middle < margin) ||
-               (last == 4 && fractionHigh == halfHigh * 2 - 1 && middle > middleMax - margin);
-        roundUp = last >= 5;
-        digits = units / 10;
-        --scale;
-        ++exponent;
+        const bool open = units < sixDigits || (fractionHigh == halfHigh && nearZero) ||
+                          (fractionHigh == halfHigh - 1 && nearOne);
+        return {units, p, estimate, fractionHigh >= halfHigh, open};
     }
-    const bool exactly = open || when == exactDecision::always;
-    if (exactly) {
-        roundUp = reachesHalf(b, scale, digits);
-    }
-    digits += roundUp ? 1 : 0;
+    // Eight digits: up when the last one, with the fraction, reaches 5.
+    const std::uint64_t last = units % 10;
+    const bool open = (last == 5 && fractionHigh == 0 && nearZero) ||
+                      (last == 4 && fractionHigh == halfHigh * 2 - 1 && nearOne);
+    return {units / 10, p - 1, estimate + 1, last >= 5, open};
+}
+
+inline sevenDigitRounding rounded(const sevenDigitCandidate& candidate, bool roundUp) {
+    std::uint64_t digits = candidate.digits + (roundUp ? 1 : 0);
+    int exponent = candidate.exponent;
     if (digits == sevenDigits) {
         digits = sixDigits;
         ++exponent;
     }
-    return {static_cast<std::uint32_t>(digits), exponent, exactly};
+    return {static_cast<std::uint32_t>(digits), exponent};
+}
+
+inline sevenDigitRounding sevenDigitsOf(double magnitude) {
+    const sevenDigitCandidate candidate = candidateOf(magnitude);
+    return rounded(candidate, candidate.open ? reachesHalf(magnitude, candidate.scale,
+                                                           candidate.digits)
+                                             : candidate.roundUp);
 }
 
 }  // namespace
 
-// The same rounding for the tests.
-sevenDigitRounding roundToSevenDigits(double magnitude, exactDecision when) {
-    return sevenDigitsOf(magnitude, when);
+// The same steps for the tests.
+sevenDigitCandidate sevenDigitCandidateOf(double magnitude) { return candidateOf(magnitude); }
+sevenDigitRounding roundCandidate(const sevenDigitCandidate& candidate, bool roundUp) {
+    return rounded(candidate, roundUp);
 }
+sevenDigitRounding roundToSevenDigits(double magnitude) { return sevenDigitsOf(magnitude); }
 
 namespace {
 
@@ -270,7 +250,7 @@ std::size_t formatDouble(double value, char* buffer) {
     if (magnitude >= fixedFormLow && magnitude < fixedFormHigh) {
         return length + formatFixed(magnitude, buffer + length);
     }
-    return length + writeExponential(sevenDigitsOf(magnitude, exactDecision::whereProductIsOpen),
+    return length + writeExponential(sevenDigitsOf(magnitude),
                                      buffer + length);
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <numeric>
 #include <ostream>
 #include <random>
 #include <string>
@@ -78,10 +77,10 @@ std::string runWith(const scanner& s, std::size_t length, std::size_t at, unsign
 
 void PrintTo(const scanner& s, std::ostream* os) { *os << s.name; }
 
-// The scanners find the first byte that leaves a run from the end of a word that comes
-// first in memory: the low end on a little-endian machine, the high end on a big-endian
-// one. Each scanner's tests carry the byte order of the machine they ran on in their
-// names, so a test log shows which of the two was tried.
+// The scanners load each word with its first byte lowest, which on a big-endian machine
+// takes a byte swap that a little-endian one does without. Each scanner's tests carry the
+// byte order of the machine they ran on in their names, so a test log shows which of the
+// two was tried.
 constexpr bool bigEndian = std::endian::native == std::endian::big;
 
 TEST(Characters, ByteOrderIsTheOneMemoryHas) {
@@ -92,42 +91,10 @@ TEST(Characters, ByteOrderIsTheOneMemoryHas) {
     EXPECT_EQ(bytes[7], bigEndian ? 0x08 : 0x01);
 }
 
-// The eight-digit test and value against the digit rule byte by byte: every byte value in
-// every place of a word of digits (a borrow or a carry between bytes starts there), then
-// random words with several bytes just outside the digits or anywhere, and digit words
-// whose value the plain loop gives.
-TEST(Characters, EightDigitsAtOnceAgreeWithTheDigitRule) {
-    auto plainTest = [](const char* p) {
-        return std::all_of(p, p + 8,
-                           [](char c) { return modelDigit(static_cast<unsigned char>(c)); });
-    };
-    char word[8];
-    for (int place = 0; place < 8; ++place) {
-        std::fill(std::begin(word), std::end(word), '5');
-        for (int c = 0; c < 256; ++c) {
-            word[place] = static_cast<char>(c);
-            ASSERT_EQ(eightDigits(eightBytesAt(word)), plainTest(word))
-                << "byte " << c << " at " << place;
-        }
-    }
-    std::mt19937_64 random(5);
-    const char near[] = {'/', '0', '9', ':', '\0', '\x7f', '\x80', '\xb0', '\xba', '\xff'};
-    for (int i = 0; i < 200000; ++i) {
-        for (char& c : word) {
-            const std::uint64_t r = random();
-            c = r % 4 == 0   ? static_cast<char>(r >> 8)
-                : r % 4 == 1 ? near[(r >> 8) % sizeof near]
-                             : static_cast<char>('0' + (r >> 8) % 10);
-        }
-        ASSERT_EQ(eightDigits(eightBytesAt(word)), plainTest(word)) << std::string(word, 8);
-        if (plainTest(word)) {
-            const std::uint32_t value = std::accumulate(
-                std::begin(word), std::end(word), std::uint32_t{0}, [](std::uint32_t v, char c) {
-                    return v * 10 + static_cast<std::uint32_t>(c - '0');
-                });
-            ASSERT_EQ(valueOfEightDigits(eightBytesAt(word)), value) << std::string(word, 8);
-        }
-    }
+TEST(Characters, EightBytesComeFirstByteLowest) {
+    const char bytes[] = {'\x01', '\x02', '\x03', '\x04', '\x05', '\x06', '\x07', '\x88', '\x09'};
+    EXPECT_EQ(eightBytesAt(bytes), 0x8807060504030201u);
+    EXPECT_EQ(eightBytesAt(bytes + 1), 0x0988070605040302u);
 }
 
 class Scanner : public ::testing::TestWithParam<scanner> {};

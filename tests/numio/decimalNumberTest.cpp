@@ -406,6 +406,27 @@ TEST(PowersOfFive, EachEntryIsTheLeadingBitsWithinOneUnit) {
     }
 }
 
+// floor(e log10 2) over every exponent of a double's leading bit, by exact integers: the
+// k with 10^k <= 2^e < 10^(k + 1).
+TEST(PowersOfFive, FloorLog10OfEveryPowerOfTwo) {
+    for (int e = -1074; e <= 1023; ++e) {
+        const int k = floorLog10PowerOfTwo(e);
+        auto atMost = [](int tenExponent, int twoExponent) {
+            // 10^t <= 2^w, as 5^t x 2^t <= 2^w with each power moved to where it is whole.
+            const int t = tenExponent;
+            const int w = twoExponent;
+            bigInteger left = powerOf5(t < 0 ? 0 : t);
+            bigInteger right = powerOf5(t < 0 ? -t : 0);
+            const int twos = w - t;  // 2^w / 2^t
+            for (int i = 0; i < (twos > 0 ? twos : 0); ++i) multiplySmall(right, 2);
+            for (int i = 0; i < (twos < 0 ? -twos : 0); ++i) multiplySmall(left, 2);
+            return compare(left, right) <= 0;
+        };
+        ASSERT_TRUE(atMost(k, e)) << "2^" << e << ": 10^" << k << " is above it";
+        ASSERT_FALSE(atMost(k + 1, e)) << "2^" << e << ": 10^" << k + 1 << " is not above it";
+    }
+}
+
 // multiplyWide is the compiler's 128-bit product where there is one and the portable form
 // elsewhere (32-bit ARM and x86): the row's name says which this machine took.
 class WideMultiplicationOnThisMachine : public ::testing::TestWithParam<const char*> {};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "numio/exactInteger.h"
+#include "support/exactIntegerLimbs.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::string decimalText(const exactInteger& x) {
     decimalInteger d(0);
     for (std::size_t i = exactInteger::capacityBits / 32; i-- > 0;) {
         d.multiplyAdd(std::uint64_t{1} << 16, 0);
-        d.multiplyAdd(std::uint64_t{1} << 16, x.limb(i));
+        d.multiplyAdd(std::uint64_t{1} << 16, exactIntegerLimbs::limb(x, i));
     }
     return d.text();
 }
@@ -79,7 +80,7 @@ std::string digitsThenZeros(const std::string& digits, std::size_t zeros) {
 TEST(ExactInteger, KnownConstants) {
     exactInteger x;
     EXPECT_EQ(decimalText(x), "0");
-    EXPECT_TRUE(x.isZero());
+    EXPECT_TRUE(isZero(x));
 
     x = exactInteger(~std::uint64_t{0});
     ASSERT_TRUE(x.multiplyAdd(4294967295u, 4294967295u));
@@ -99,7 +100,7 @@ TEST(ExactInteger, KnownConstants) {
     EXPECT_EQ(decimalText(x), digitsThenZeros("1329227995784915872903807060280344576", 80));
 
     x = exactInteger(3);
-    ASSERT_TRUE(x.multiplyByPowerOfTen(100));
+    ASSERT_TRUE(multiplyByPowerOfTen(x, 100));
     ASSERT_TRUE(x.multiplyAdd(1, 12345));
     EXPECT_EQ(decimalText(x), digitsThenZeros("3", 95) + "12345");
 }
@@ -109,7 +110,7 @@ TEST(ExactInteger, PowersOfTenThreeWays) {
     exactInteger stepByStep(1);
     for (std::uint32_t n = 0; n <= 1200; ++n) {
         exactInteger byTens(1);
-        ASSERT_TRUE(byTens.multiplyByPowerOfTen(n));
+        ASSERT_TRUE(multiplyByPowerOfTen(byTens, n));
         exactInteger byFivesAndTwos;
         ASSERT_TRUE(power(byFivesAndTwos, n, n));
         ASSERT_EQ(compare(byTens, stepByStep), 0) << "10^" << n;
@@ -130,7 +131,7 @@ TEST(ExactInteger, AgreesWithTheReferenceOnRandomChains) {
         const std::uint64_t start = random() >> (random() % 64);
         exactInteger x(start);
         decimalInteger expected(start);
-        for (int step = 0; step < 40 && x.bitLength() < 3600; ++step) {
+        for (int step = 0; step < 40 && bitLength(x) < 3600; ++step) {
             const auto kind = random() % 4;
             const auto n = static_cast<std::uint32_t>(random() % 90);
             if (kind == 0) {
@@ -145,7 +146,7 @@ TEST(ExactInteger, AgreesWithTheReferenceOnRandomChains) {
                 ASSERT_TRUE(x.shiftLeft(n));
                 for (std::uint32_t i = 0; i < n; ++i) expected.multiplyAdd(2, 0);
             } else {
-                ASSERT_TRUE(x.multiplyByPowerOfTen(n));
+                ASSERT_TRUE(multiplyByPowerOfTen(x, n));
                 for (std::uint32_t i = 0; i < n; ++i) expected.multiplyAdd(10, 0);
             }
             ASSERT_EQ(decimalText(x), expected.text()) << "chain " << chain << ", step " << step;
@@ -154,19 +155,19 @@ TEST(ExactInteger, AgreesWithTheReferenceOnRandomChains) {
 }
 
 TEST(ExactInteger, BitLength) {
-    EXPECT_EQ(exactInteger().bitLength(), 0u);
-    EXPECT_EQ(exactInteger(1).bitLength(), 1u);
-    EXPECT_EQ(exactInteger(~std::uint64_t{0}).bitLength(), 64u);
+    EXPECT_EQ(bitLength(exactInteger()), 0u);
+    EXPECT_EQ(bitLength(exactInteger(1)), 1u);
+    EXPECT_EQ(bitLength(exactInteger(~std::uint64_t{0})), 64u);
     for (std::uint32_t n : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 1000u, 4095u}) {
         exactInteger x;
         ASSERT_TRUE(power(x, 0, n));
-        EXPECT_EQ(x.bitLength(), n + 1) << "2^" << n;
+        EXPECT_EQ(bitLength(x), n + 1) << "2^" << n;
         ASSERT_TRUE(x.multiplyAdd(1, 0));
-        EXPECT_EQ(x.bitLength(), n + 1) << "2^" << n << " + 0";
+        EXPECT_EQ(bitLength(x), n + 1) << "2^" << n << " + 0";
     }
     exactInteger x;
     ASSERT_TRUE(power(x, 1763, 0));
-    EXPECT_EQ(x.bitLength(), 4094u);  // 5^1763
+    EXPECT_EQ(bitLength(x), 4094u);  // 5^1763
 }
 
 // Comparison looks at every limb: lengths first, then from the top down.
@@ -197,6 +198,36 @@ TEST(ExactInteger, ComparesAtEveryLimb) {
     EXPECT_EQ(compare(exactInteger(), exactInteger(1)), -1);
 }
 
+// The one exact comparison of reading and formatting, digits x 10^scale against
+// significand x 2^exponent, on values whose order is known from their decimal expansions.
+TEST(ExactInteger, ComparesDecimalWithBinary) {
+    const struct {
+        const char* name;
+        std::uint64_t digits;
+        std::int64_t scale;
+        std::uint64_t significand;
+        int exponent;
+        int order;
+    } rows[] = {
+        {"One", 1, 0, 1, 0, 0},
+        {"HalfBothWays", 5, -1, 1, -1, 0},
+        {"TenthBelowAnEighth", 1, -1, 1, -3, -1},
+        {"TenthAboveThreeThirtySeconds", 1, -1, 3, -5, 1},
+        {"TenToTheTwentyTwoAsFivesAndTwos", 1, 22, 2384185791015625, 22, 0},
+        {"TenToTheTwentyTwoPlusAUnit", 1, 22, 2384185791015625 + 1, 22, -1},
+        {"LargestDoubleAboveTenToThe308", 1, 308, (std::uint64_t{1} << 53) - 1, 971, -1},
+        // 2^-1074 = 4.9406564584124654417656879...e-324
+        {"SmallestSubnormalAboveItsDigits", 494065645841246544, -341, 1, -1074, -1},
+        {"SmallestSubnormalBelowTheNextDigit", 494065645841246545, -341, 1, -1074, 1},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(compareDecimalWithBinary(exactInteger(row.digits), row.scale, row.significand,
+                                           row.exponent),
+                  row.order)
+            << row.name;
+    }
+}
+
 // Every operation that would pass the capacity says so; up to it, every one works.
 TEST(ExactInteger, CapacityIsTheLimit) {
     exactInteger x;
@@ -212,10 +243,10 @@ TEST(ExactInteger, CapacityIsTheLimit) {
     EXPECT_TRUE(power(x, 1764, 0)) << "5^1764 has 4096 bits";
     EXPECT_FALSE(x.multiplyByPowerOfFive(1));
     x = exactInteger(1);
-    EXPECT_FALSE(x.multiplyByPowerOfTen(1300));  // about 4319 bits
+    EXPECT_FALSE(multiplyByPowerOfTen(x, 1300));  // about 4319 bits
     x = exactInteger();
     EXPECT_TRUE(x.shiftLeft(100000)) << "zero shifted stays zero";
-    EXPECT_TRUE(x.isZero());
+    EXPECT_TRUE(isZero(x));
 }
 
 }  // namespace

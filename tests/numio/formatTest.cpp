@@ -300,9 +300,9 @@ TEST(FormatDoubleExactness, ExactSevenDigitHalfwayCases) {
     }
 }
 
-// The seven-digit rounding on its own, with the exact way taken either where the product
-// leaves the rounding open or on every value. The exact way is checked on values of every
-// kind, not only on the few the formatter hands it.
+// The seven-digit rounding on its own, by its two steps: the product's candidate and the
+// exact way. The exact way is checked on values of every kind, not only on the few the
+// formatter hands it.
 
 // Compares a rounding with the reference's; a short message for the first differences.
 class roundingComparison {
@@ -356,6 +356,13 @@ std::vector<double> magnitudesOfEveryKind(int randomCount) {
     return values;
 }
 
+// The exact answer for a candidate.
+bool exactlyUp(double magnitude, const sevenDigitCandidate& candidate) {
+    return reachesHalf(magnitude, candidate.scale, candidate.digits);
+}
+
+// The exact way on every value, whether the product left it open or not, against the
+// reference; and wherever the product answered, its answer is the exact one.
 TEST(SevenDigitRounding, ExactWayOnEveryValueMatchesTheReference) {
     roundingComparison compare;
     std::vector<double> values = magnitudesOfEveryKind(200000 / randomScale);
@@ -365,9 +372,12 @@ TEST(SevenDigitRounding, ExactWayOnEveryValueMatchesTheReference) {
         values.push_back(std::nextafter(halfway, 1e300));
     }
     for (std::size_t i = 0; i < values.size() && !compare.tooManyMismatches(); ++i) {
-        const sevenDigitRounding rounded = roundToSevenDigits(values[i], exactDecision::always);
-        EXPECT_TRUE(rounded.decidedExactly) << doubleFormatter::describe(values[i]);
-        compare.check(values[i], rounded);
+        const sevenDigitCandidate candidate = sevenDigitCandidateOf(values[i]);
+        const bool up = exactlyUp(values[i], candidate);
+        if (!candidate.open) {
+            ASSERT_EQ(candidate.roundUp, up) << doubleFormatter::describe(values[i]);
+        }
+        compare.check(values[i], roundCandidate(candidate, up));
     }
 }
 
@@ -381,15 +391,16 @@ TEST(SevenDigitRounding, ProductAgreesWithTheExactWay) {
     for (int i = 0; i < 4000000 / randomScale && differences < 10; ++i) {
         const double magnitude = std::fabs(std::bit_cast<double>(random()));
         if (!(magnitude > 0 && magnitude <= std::numeric_limits<double>::max())) continue;
-        const sevenDigitRounding byProduct =
-            roundToSevenDigits(magnitude, exactDecision::whereProductIsOpen);
+        const sevenDigitCandidate candidate = sevenDigitCandidateOf(magnitude);
+        const sevenDigitRounding byFormatter = roundToSevenDigits(magnitude);
         ++values;
-        leftOpen += byProduct.decidedExactly ? 1 : 0;
-        const sevenDigitRounding exact = roundToSevenDigits(magnitude, exactDecision::always);
-        if (byProduct.digits != exact.digits || byProduct.exponent != exact.exponent) {
+        leftOpen += candidate.open ? 1 : 0;
+        const sevenDigitRounding exact =
+            roundCandidate(candidate, exactlyUp(magnitude, candidate));
+        if (byFormatter.digits != exact.digits || byFormatter.exponent != exact.exponent) {
             ++differences;
             ADD_FAILURE() << doubleFormatter::describe(magnitude) << ": product "
-                          << byProduct.digits << "e" << byProduct.exponent << ", exact "
+                          << byFormatter.digits << "e" << byFormatter.exponent << ", exact "
                           << exact.digits << "e" << exact.exponent;
         }
     }
@@ -405,18 +416,14 @@ TEST(SevenDigitRounding, HalfwayCasesTakeTheExactWay) {
     int neighbourCount = 0;
     int neighboursDecidedExactly = 0;
     for (const double halfway : exactSevenDigitHalfwayCases(5, 2000)) {
-        const sevenDigitRounding rounded =
-            roundToSevenDigits(halfway, exactDecision::whereProductIsOpen);
         ++halfwayCount;
-        EXPECT_TRUE(rounded.decidedExactly) << doubleFormatter::describe(halfway);
-        compare.check(halfway, rounded);
+        EXPECT_TRUE(sevenDigitCandidateOf(halfway).open) << doubleFormatter::describe(halfway);
+        compare.check(halfway, roundToSevenDigits(halfway));
         for (const double neighbour :
              {std::nextafter(halfway, 0.0), std::nextafter(halfway, 1e300)}) {
-            const sevenDigitRounding near =
-                roundToSevenDigits(neighbour, exactDecision::whereProductIsOpen);
             ++neighbourCount;
-            neighboursDecidedExactly += near.decidedExactly ? 1 : 0;
-            compare.check(neighbour, near);
+            neighboursDecidedExactly += sevenDigitCandidateOf(neighbour).open ? 1 : 0;
+            compare.check(neighbour, roundToSevenDigits(neighbour));
         }
     }
     std::printf(

@@ -14,17 +14,9 @@
 #include <iterator>
 #include <limits>
 
+#include "numio/binaryDouble.h"
 #include "numio/decimalNumber.h"
 #include "numio/powersOfFive.h"
-
-// The layout of a double: a sign bit, 11 exponent bits biased by 1023, 52 fraction bits
-// under an implicit leading one.
-namespace doubleLayout {
-inline constexpr int fractionBits = 52;
-inline constexpr int exponentBias = 1023;
-inline constexpr int biasedExponentInfinite = 0x7ff;
-inline constexpr std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
-}  // namespace doubleLayout
 
 // The conversion's ways, apart so that the tests can hold each against the exact value.
 // Each gives the nearest double to mantissa x 10^scale, for a mantissa that is not zero,
@@ -87,21 +79,26 @@ inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, dou
         return (std::uint64_t{1} << (64 - keptBits - 1 + (product.high >> 63))) - 1;
     };
     // Leaving out w x low errs by less than one unit of `high`: that decides nothing unless
-    // the bits under the kept ones are next to all zeros or all ones, which they can only
-    // be where their lowest nine (the fewest there are) are: one test of a fixed mask.
+    // the bits under the kept ones lie within firstError units of all zeros or all ones,
+    // which they can only do where their lowest nine (the fewest there are: 64 bits less
+    // the 54 kept and the top bit that may be zero) do: one test of a fixed mask. Adding
+    // firstError turns both ends into the lowest 2 x firstError values of those nine bits.
     constexpr std::uint64_t lowestNine = (std::uint64_t{1} << (64 - keptBits - 1)) - 1;
+    constexpr std::uint64_t firstError = 2;
     bool decided = true;
-    if (((product.high + 2) & lowestNine) < 4) {
+    if (((product.high + firstError) & lowestNine) < 2 * firstError) {
         const wideProduct second = multiplyWide(w, power.low);
         product.low += second.high;
         product.high += product.low < second.high ? 1 : 0;
         const std::uint64_t below = product.high & belowMask();
         // Now the computed 128 bits lie within (-1, 2) units of `low` of the true ones: the
-        // rounding is open when that interval reaches a boundary of the kept bits, or
-        // when the bits under them may all be zero (an exact halfway case, say).
+        // rounding is open when the bits under the kept ones are within secondError units
+        // of all zeros or all ones, which takes in that interval with a unit to spare, and
+        // the bits under them that may all be zero (an exact halfway case, say).
+        constexpr std::uint64_t secondError = 3;
         constexpr std::uint64_t lowMax = ~std::uint64_t{0};
-        decided = !((below == 0 && product.low < 4) ||
-                    (below == belowMask() && product.low > lowMax - 4));
+        decided = !((below == 0 && product.low <= secondError) ||
+                    (below == belowMask() && product.low >= lowMax - secondError));
     }
     // Where decided, the bits under the kept ones are certain not to be all zero: a
     // rounding bit always rounds up, never to even.
@@ -136,12 +133,23 @@ inline bool productOfPowerOfFive(std::uint64_t mantissa, std::int64_t scale, dou
 
 }  // namespace decimalConversion
 
-// toDouble where its fast ways do not decide: no significant digit, the ends of the range,
-// a mantissa cut after 19 digits, a product whose error leaves the rounding open (and, on
-// the x87 unit, the exact operands). Takes the description's fields one by one, each in a
-// register, so that a short number's scan never has to store its description.
+// Whether toDouble takes the number to the product: a mantissa of up to 19 digits is the
+// number itself, and the product needs one that is not zero with its scale in the table,
+// which holds any scale such a number needs short of the range's ends.
+inline bool productTakes(const decimalNumber& number) {
+    const std::int64_t scale = number.scale();
+    return number.significantCount() <= static_cast<std::int64_t>(mantissaDigitsMax) &&
+           number.mantissa() != 0 && scale >= firstPowerOfFive && scale <= lastPowerOfFive;
+}
+
+// The magnitude of the number where toDouble's fast ways do not decide: no significant digit,
+// the ends of the range, a mantissa cut after 19 digits, a product whose error leaves the
+// rounding open (and, on the x87 unit, the exact operands). Where productTakes(number),
+// `product` is the product's rounding, the start of the exact way. The description's fields
+// come one by one, each in a register: handed the description itself, the scan could no
+// longer keep it in registers on the common way (typed texts 12% to 15% slower).
 double toDoubleSlowWay(std::uint64_t mantissa, std::int64_t significantCount, std::int64_t scale,
-                       const char* keptDigits, bool droppedNonZero, bool negative);
+                       const char* keptDigits, bool droppedNonZero, double product);
 
 // The double nearest the number's value, halfway cases to even: infinity when too
 // large, the nearest subnormal or zero when too small, zero (negative after a "-") when
@@ -149,17 +157,16 @@ double toDoubleSlowWay(std::uint64_t mantissa, std::int64_t significantCount, st
 inline double toDouble(const decimalNumber& number) {
     double value = 0.0;
     const std::int64_t scale = number.scale();
-    // A mantissa of up to 19 digits is the number itself (zero too, for the exact
-    // operands); the product's mantissa must not be zero, and its scale must lie in its
-    // table, which holds any scale such a number needs short of the range's ends.
-    if (number.significantCount() <= static_cast<std::int64_t>(mantissaDigitsMax) &&
-        (decimalConversion::exactOperands(number.mantissa(), scale, value) ||
-         (number.mantissa() != 0 && scale >= firstPowerOfFive && scale <= lastPowerOfFive &&
-          decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value)))) {
-        return number.negative() ? -value : value;
-    }
-    return toDoubleSlowWay(number.mantissa(), number.significantCount(), scale, number.keptDigits(),
-                           number.droppedNonZero(), number.negative());
+    // The exact operands take a mantissa of up to 19 digits, zero too.
+    const bool decided =
+        (number.significantCount() <= static_cast<std::int64_t>(mantissaDigitsMax) &&
+         decimalConversion::exactOperands(number.mantissa(), scale, value)) ||
+        (productTakes(number) &&
+         decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value));
+    const double magnitude = decided ? value : toDoubleSlowWay(number.mantissa(), number.significantCount(), scale,
+                                                    number.keptDigits(), number.droppedNonZero(),
+                                                    value);
+    return number.negative() ? -magnitude : magnitude;
 }
 
 #endif

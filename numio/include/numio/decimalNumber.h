@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "characters/characters.h"
+#include "numio/eightDigits.h"
 
 // Significant digits that decide. Any point halfway between two neighbouring doubles is
 // a decimal of at most 767 significant digits, so a number that agrees with the text in
@@ -25,7 +26,8 @@ inline constexpr std::size_t mantissaDigitsMax = 19;
 
 // The bound at which digit counts and exponents are held saturated: far beyond the
 // length of any text, and far enough beyond any double's range that the first digit's
-// place still decides between infinity and zero.
+// place still decides between infinity and zero. 10^17, so that scale(), which adds three
+// such saturated terms, stays far inside 64 bits (3 x 10^17 against 9.2 x 10^18).
 inline constexpr std::int64_t exponentBound = 100'000'000'000'000'000;
 
 // The run of digits from p on, past a mantissa of `significantCount` digits: where it

@@ -83,28 +83,6 @@ public:
         return true;
     }
 
-    // *this = *this x 10^n.
-    [[nodiscard]] bool multiplyByPowerOfTen(std::uint32_t n) {
-        return multiplyByPowerOfFive(n) && shiftLeft(n);
-    }
-
-    bool isZero() const { return used_ == 0; }
-
-    // The number of bits from the highest one set (0 for zero).
-    std::size_t bitLength() const {
-        if (used_ == 0) {
-            return 0;
-        }
-        std::size_t length = used_ * limbBits;
-        for (std::uint32_t top = limbs_[used_ - 1]; (top & 0x80000000u) == 0; top <<= 1) {
-            --length;
-        }
-        return length;
-    }
-
-    // The i-th 32 bits from the lowest, zero above the value.
-    std::uint32_t limb(std::size_t i) const { return i < used_ ? limbs_[i] : 0; }
-
     // -1, 0 or 1 as a is below, equal to or above b.
     friend int compare(const exactInteger& a, const exactInteger& b) {
         if (a.used_ != b.used_) {
@@ -119,6 +97,9 @@ public:
     }
 
 private:
+    // The tests read the limbs through it (tests/support/exactIntegerLimbs.h).
+    friend struct exactIntegerLimbs;
+
     static constexpr std::uint32_t limbBits = 32;
     static constexpr std::size_t limbCount = capacityBits / limbBits;
 
@@ -137,5 +118,14 @@ private:
     std::size_t used_ = 0;            // limbs in use, the top one not zero
     std::uint32_t limbs_[limbCount];  // least significant first; only the first used_ are read
 };
+
+// The one exact decision of both directions of conversion: -1, 0 or 1 as
+// digits x 10^decimalScale is below, at or above significand x 2^binaryExponent. One side is
+// a number and the other a point halfway between two neighbours: reading compares a text's
+// digits with a point halfway between two doubles, formatting a point halfway between two
+// seven-digit decimals with a double. Both sides stay below capacityBits for every caller:
+// reading's deepest (801 digits against 10^-1124) needs about 2700 bits, formatting's 820.
+[[gnu::cold]] int compareDecimalWithBinary(const exactInteger& digits, std::int64_t decimalScale,
+                                           std::uint64_t significand, int binaryExponent);
 
 #endif

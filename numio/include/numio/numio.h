@@ -10,8 +10,9 @@
 // and the description's exact conversion to a double (numio/decimalConversion.h), the
 // conversion of a word
 // (numio/textNumber.h) and the integer grammar that wraps modulo 2^32
-// (numio/wrappingInteger.h). Both ways share the exact integer and the leading bits of the
-// powers of five (numio/exactInteger.h, numio/powersOfFive.h). The reads and writes of
+// (numio/wrappingInteger.h). Both ways share the bits of a double, the exact integer with
+// the one exact comparison, and the leading bits of the powers of five with the logarithms
+// (numio/binaryDouble.h, numio/exactInteger.h, numio/powersOfFive.h). The reads and writes of
 // numbers on the console streams are the bridge's (numberStreams/numberStreams.h).
 
 #include <cstddef>

@@ -28,9 +28,14 @@ inline const powerOfFive& leadingBitsOfPowerOfFive(int q) {
     return powersOfFive[q - firstPowerOfFive];
 }
 
-// floor(q x log2(10)) for q in [firstPowerOfFive, lastPowerOfFive]: 217706 / 2^16 is log2(10)
-// close enough that the floor is exact on the whole range (the table test checks it).
+// The logarithms that place a power of ten among powers of two and back, each as a fixed-point
+// multiplier close enough to the true logarithm that the floor is exact over its whole range
+// (the table test checks both there).
+// floor(q x log2(10)) for q in [firstPowerOfFive, lastPowerOfFive]: 217706 / 2^16.
 constexpr int floorLog2PowerOfTen(int q) { return (q * 217706) >> 16; }
+// floor(e x log10(2)) for e in [-1074, 1023], the exponents of a double's leading bit:
+// 78913 / 2^18.
+constexpr int floorLog10PowerOfTwo(int e) { return (e * 78913) >> 18; }
 
 struct wideProduct {
     std::uint64_t high;

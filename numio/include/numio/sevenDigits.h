@@ -2,9 +2,9 @@
 #define NUMIO_SEVENDIGITS_H
 
 // The seven-digit rounding that the general number format chooses its form by and writes
-// in the exponential form, apart from the writing, so that its two ways of deciding can be
-// tested on their own: a 64 x 128-bit product, and an exact integer comparison for the
-// values the product leaves open.
+// in the exponential form, apart from the writing, in the two steps the formatter takes:
+// a 64 x 128-bit product gives the candidate digits and, unless the product's error leaves
+// it open, whether they round up; where it is open, the exact comparison decides.
 
 #include <cstdint>
 
@@ -12,14 +12,30 @@
 struct sevenDigitRounding {
     std::uint32_t digits;  // 1000000 to 9999999
     int exponent;          // the decimal exponent of the first digit
-    bool decidedExactly;   // whether the exact comparison decided the rounding
 };
 
-// When the exact comparison decides: only where the product cannot (the formatter's
-// choice), or on every value (for tests, which so check the exact way on any value).
-enum class exactDecision { whereProductIsOpen, always };
+// The product's candidate: magnitude x 10^scale cut to an integer, digits, as the product
+// has it, with the decimal exponent of its first digit. The rounding is digits + 1 when
+// magnitude x 10^scale reaches digits + 1/2: the product's answer is roundUp unless open.
+struct sevenDigitCandidate {
+    std::uint64_t digits;
+    int scale;
+    int exponent;
+    bool roundUp;
+    bool open;
+};
 
-// The seven-digit rounding of a positive finite magnitude.
-sevenDigitRounding roundToSevenDigits(double magnitude, exactDecision when);
+// The candidate of a positive finite magnitude.
+sevenDigitCandidate sevenDigitCandidateOf(double magnitude);
+
+// Whether magnitude x 10^scale reaches digits + 1/2, decided exactly.
+bool reachesHalf(double magnitude, int scale, std::uint64_t digits);
+
+// The rounding of a candidate, up or not: a carry to 10^7 moves the exponent.
+sevenDigitRounding roundCandidate(const sevenDigitCandidate& candidate, bool roundUp);
+
+// The formatter's seven-digit rounding of a positive finite magnitude: the candidate, with
+// the exact answer where the product's is open.
+sevenDigitRounding roundToSevenDigits(double magnitude);
 
 #endif

@@ -32,10 +32,7 @@ std::int32_t textToLong(const char* begin, const char* end);
 // Leading whitespace, then the one scan; every ending gives its value, so a word with no
 // digit in its mantissa converts to zero and "12e" to 12.
 [[gnu::always_inline]] inline double textToDouble(const char* begin, const char* end) {
-    while (begin != end && isWhitespace(static_cast<unsigned char>(*begin))) {
-        ++begin;
-    }
-    return toDouble(scanText(begin, end).number);
+    return toDouble(scanText(skipWhitespace(begin, end), end).number);
 }
 
 #endif
