@@ -4,7 +4,6 @@
 
 #include "numberStreams/numberStreams.h"
 
-#include "characters/characters.h"
 #include "console/console.h"
 #include "numio/decimalConversion.h"
 #include "numio/numberScan.h"
@@ -18,21 +17,6 @@ namespace {
 constexpr bool readsAsNumber(numberEnd ending) {
     return ending == numberEnd::complete || ending == numberEnd::pointAlone;
 }
-
-// The rest of a line as the integer grammar's source: its run of digits is handed out
-// whole, and the next run asked for is empty.
-struct lineDigits {
-    const char* p;
-    const char* end;
-
-    int peek() const { return p == end ? -1 : static_cast<unsigned char>(*p); }
-    void take() { ++p; }
-    textSpan takeDigits() {
-        const char* from = p;
-        p = skipDigits(p, end);
-        return {from, p};
-    }
-};
 
 }  // namespace
 
@@ -57,15 +41,13 @@ bool readWrappingInteger(inputStream& in, std::uint32_t& value) {
     if (rest.empty()) {
         return false;
     }
-    lineDigits source{rest.begin, rest.end};
-    std::uint32_t read = 0;
-    const bool anyDigit = scanWrappingInteger(source, read);
-    in.takeTo(source.p);
-    if (!anyDigit) {
+    const wrappingScan scan = scanWrappingInteger(rest.begin, rest.end);
+    in.takeTo(scan.stop);
+    if (!scan.anyDigit) {
         in.setFailed();
         return false;
     }
-    value = read;
+    value = scan.value;
     return true;
 }
 

@@ -48,13 +48,13 @@ digitsBeyondMantissa skipBeyondMantissa(const char* p, const char* end,
 //
 // The kept digits (the first keptDigitsMax significant ones) are read again, by the
 // conversion's exact way alone, from keptDigits(): where the first significant digit was
-// taken, when all of them lie in one text from there (a "." may stand among them). A
-// reader that takes a number in pieces copies them and points keptDigits() at its copy.
+// taken, since all of them lie in the one text the number is read from (a "." may stand
+// among them).
 class decimalNumber {
 public:
     void setNegative(bool negative) { negative_ = negative; }
     // Each take reads digits from p on, up to end or the first byte that is no decimal
-    // digit, and returns where it stopped. A run may be given in several pieces.
+    // digit, and returns where it stopped.
     const char* takeIntegerDigits(const char* p, const char* end) {
         return takeSignificant<false>(p, end);
     }
@@ -78,7 +78,6 @@ public:
         writtenExponent_ = exponent < exponentBound ? exponent : exponentBound;
         return p;
     }
-    void setKeptDigits(const char* digits) { keptDigits_ = digits; }
 
     bool negative() const { return negative_; }
     // How many significant digits the text has (saturated at exponentBound).

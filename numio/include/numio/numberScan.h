@@ -21,22 +21,6 @@ enum class numberEnd : std::uint8_t {
     exponentWithoutDigits,  // the mantissa, "e" and its sign, if any: no digit followed
 };
 
-// The text in [p, end) as the scan reads it: a byte at a time for the sign, the point
-// and the exponent letter, a run at a time for the digits.
-struct textCursor {
-    const char* p;
-    const char* end;
-
-    int peek() const { return p == end ? -1 : static_cast<unsigned char>(*p); }
-    void take() { ++p; }
-    // Moves on to `to`, where a take of digits stopped; tells whether it took any.
-    bool moveTo(const char* to) {
-        const bool any = to != p;
-        p = to;
-        return any;
-    }
-};
-
 // The grammar over the text: an optional "+" or "-", digits with at most one "." among
 // them (first, between digits or last), then optionally "e" or "E", an optional sign and
 // the exponent's digits. An exponent letter is taken only after a mantissa with a digit.

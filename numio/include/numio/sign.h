@@ -1,18 +1,32 @@
 #ifndef NUMIO_SIGN_H
 #define NUMIO_SIGN_H
 
-// The sign that may open a number, taken the same way by the integer and the
-// floating-point grammars.
+// The cursor both number grammars read a text with, and the sign that may open a number,
+// taken the same way by the integer and the floating-point grammars.
 
 #include "characters/characters.h"
 
-// Takes an optional "+" or "-" from a reader that can peek at its next byte and take it
-// (an input stream, or a cursor over a text); tells whether it was "-".
-template <class Reader>
-bool takeSign(Reader& reader) {
-    const int c = reader.peek();
+// The text in [p, end) as a grammar reads it: a byte at a time for the sign, the point and
+// the exponent letter, a run at a time for the digits.
+struct textCursor {
+    const char* p;
+    const char* end;
+
+    int peek() const { return p == end ? -1 : static_cast<unsigned char>(*p); }
+    void take() { ++p; }
+    // Moves on to `to`, where a take of digits stopped; tells whether it took any.
+    bool moveTo(const char* to) {
+        const bool any = to != p;
+        p = to;
+        return any;
+    }
+};
+
+// Takes an optional "+" or "-"; tells whether it was "-".
+inline bool takeSign(textCursor& at) {
+    const int c = at.peek();
     if (isSign(c)) {
-        reader.take();
+        at.take();
     }
     return c == '-';
 }

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-#include "numio/sign.h"
-
 // value * 10^n + the number the n digits in [begin, end) denote, modulo 2^32. Every byte
 // of the span is a decimal digit. Feeding a long run of digits span by span gives the
 // same value as feeding it whole.
@@ -20,22 +18,14 @@ constexpr std::int32_t signedWrapping(std::uint32_t magnitude, bool negative) {
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-// The integer from a source that can peek at its next byte and take it (for the sign) and
-// hand out the digits that follow as spans (begin, end, empty()), one run after another
-// until an empty span: an optional "+" or "-", then the digits, accumulated modulo 2^32
-// and negated modulo 2^32 for a "-". Sets `value` and tells whether any digit came; with
-// none, `value` is 0.
-template <class Source>
-bool scanWrappingInteger(Source& source, std::uint32_t& value) {
-    const bool negative = takeSign(source);
-    std::uint32_t magnitude = 0;
-    bool anyDigit = false;
-    for (auto digits = source.takeDigits(); !digits.empty(); digits = source.takeDigits()) {
-        magnitude = accumulateWrapping(magnitude, digits.begin, digits.end);
-        anyDigit = true;
-    }
-    value = static_cast<std::uint32_t>(signedWrapping(magnitude, negative));
-    return anyDigit;
-}
+// The integer at the start of [begin, end): an optional "+" or "-", then the digits that
+// follow, accumulated modulo 2^32 and negated modulo 2^32 for a "-". Nothing at or past
+// end is read.
+struct wrappingScan {
+    const char* stop;     // past the digits; past the sign alone when no digit follows it
+    std::uint32_t value;  // 0 when no digit came
+    bool anyDigit;
+};
+wrappingScan scanWrappingInteger(const char* begin, const char* end);
 
 #endif
