@@ -21,9 +21,17 @@ bash .ci/installMissing.sh --no-install-recommends g++ cmake ninja-build libgtes
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build --preset e2e
 
-for machine in "${machines[@]}"; do
-  start=$SECONDS
-  cmake --workflow --preset "$machine"
-  ctest --preset "$machine-e2e"
-  echo "== $machine took $((SECONDS - start)) s"
-done
+# Two legs at a time: the configure, the links and the last long test of one leave a core
+# idle that the other takes. A leg's output is kept in build/<machine>.log and shown whole
+# when it ends.
+leg() {
+  local machine=$1 start=$SECONDS status=0
+  { cmake --workflow --preset "$machine" && ctest --preset "$machine-e2e"; } \
+    >"build/$machine.log" 2>&1 || status=$?
+  echo "== $machine took $((SECONDS - start)) s$([ "$status" -eq 0 ] || echo ", FAILED")" \
+    >>"build/$machine.log"
+  flock build/.crossOutput cat "build/$machine.log"
+  return "$status"
+}
+export -f leg
+printf '%s\n' "${machines[@]}" | xargs -P 2 -I{} bash -c 'leg {}'
