@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 bash .ci/installMissing.sh --no-install-recommends g++-mingw-w64-x86-64-posix wine wine64 wine64-preloader
 
 build=build/windows
-# The same prefix the windows preset's emulator command names.
+# The same prefix the emulator of the windows build names (cmake/crossToolchain.cmake).
 export WINEPREFIX="$PWD/$build/wineprefix"
 export WINEDEBUG=-all
 export WINEARCH=win64
@@ -43,10 +43,12 @@ echo "== windows: configure, build, unit tests under wine"
 cmake --workflow --preset windows
 
 echo "== windows: the end-to-end tables against the .exe files under wine"
-# The harness is the release build's end-to-end tests (built already when the release
-# stage ran before); the test preset gives it the .exe files' folder, the launcher, the
-# suffix and the CR LF line ends.
-cmake --workflow --preset windows-e2e
+# The harness is the release build's end-to-end tests (.ci/run has built them already);
+# the test preset gives it the .exe files' folder, the emulator, the suffix and the CR LF
+# line ends.
+[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+cmake --build --preset e2e
+ctest --preset windows-e2e
 
 echo "== windows: the programs' exact bytes under wine"
 failures=0

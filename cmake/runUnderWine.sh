@@ -1,26 +1,16 @@
 #!/bin/sh
-# Starts a cross-built Windows program under wine, quietly, in the prefix that WINEPREFIX
-# names; ctest and the end-to-end tests start every .exe through this. Standard input and
-# output are the program's own; its status is the one it ended with.
+# Starts a cross-built Windows program under wine, quietly, in the prefix WINEPREFIX names;
+# ctest and the end-to-end tests start every .exe through this (the windows build's emulator).
+# The prefix is booted first with wine's streams on /dev/null: the services the first program
+# of a prefix starts inherit its streams and outlive it, and a test reading the program's
+# output through a pipe would wait for an end that never comes.
 #
-# The first program of a prefix starts wine's background services, which inherit that
-# program's standard streams and outlive it: a test reading the program's output through
-# a pipe would then wait for an end that never comes. So the prefix is booted here first,
-# with those streams on /dev/null. Booting a prefix that is already up takes a tenth of a
-# second; several of these starting at once boot it once.
-#
-# Wine now and then fails to start a program at all: it ends, with a status of its own and
-# nothing written, before it has loaded the program. Such a run says nothing about the
-# program, so it is started again, at most twice more. Whether wine got as far as the
-# program is read from wine's own trace of the modules it loads, whose first line names
-# the program's image: until then no instruction of the program has run and no byte of
-# its input has been read, so a second start sees the same input. A run whose trace names
-# the program is the program's, and its status and output stand, a failure included.
-# Each lost start is recorded as a line in the file CONSOLE_WINE_LOST_STARTS names (when
-# it is set), so that the whole leg can say how many runs wine lost.
-#
-# The programs write nothing to standard error; what wine writes there is passed on after
-# the run, without the trace.
+# Wine now and then ends, with a status of its own and nothing written, before it has loaded
+# the program: such a start is made again, at most twice more. Wine's trace of the modules it
+# loads names the program's image first, before any instruction of the program has run or
+# byte of its input been read; a run whose trace names it is the program's, and stands. Each
+# lost start is recorded as a line in the file CONSOLE_WINE_LOST_STARTS names, when set.
+# What wine writes to standard error, less the trace, is passed on after the run.
 export WINEDEBUG=-all
 wineboot </dev/null >/dev/null 2>&1 || true
 

@@ -3,8 +3,9 @@
 
 // The properties of the machine a test was built for that the code, or a test's own
 // arithmetic, could notice, each as a word for a test's name: a test whose outcome depends
-// on one carries it in its name, so that a test log shows which case ran where (.ci/cross.sh
-// checks that each machine's log names what that machine brings).
+// on one carries it in its name, so that a test log shows which case ran where. A cross-build
+// checks that every row of the properties its preset names ran there and passed (the
+// machineRows test, support/machineRows.cmake).
 
 #include <cfloat>
 #include <limits>
