@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # Reading speed and peak memory of the programs on very long input, against a C program (scan.c)
-# that reads the same input in 64 KiB chunks and tests every byte for whitespace. Each case runs
-# from the file and from a pipe (cat), either cold (after three idle seconds) or warm (straight
-# after a run of the C scan on the same input); the C scan runs the same way beside it. Prints a
-# Markdown table: for each way, the C scan's median time over the program's (higher is better)
-# and the program's median time; and the program's peak resident memory.
-#
+# that reads it in 64 KiB chunks and tests every byte for whitespace. Each case runs from the file
+# and from a pipe (cat), cold (after three idle seconds) or warm (straight after a run of the C
+# scan), and the C scan the same way beside it. Prints a Markdown table: for each way, the C
+# scan's median time over the program's (higher is better) and the program's median time; and
+# the program's peak resident memory.
 # usage: scripts/reading.sh [-n RUNS] [-s SCALE] [BUILD-DIR]      (default build/release)
-# SCALE divides every input size (e.g. -s 10 for a quick run). The inputs are made in a temporary
-# folder (up to 1 GB at full size) and removed afterwards. Runs are pinned to the last CPU the
-# script may use (taskset -c 13 scripts/reading.sh pins them to CPU 13).
+# SCALE divides every input size (-s 10 for a quick run; up to 1 GB at full size, in a temporary
+# folder). Runs are pinned to the last CPU the script may use (taskset -c 13 scripts/reading.sh).
 set -euo pipefail
 runs=3 scale=1
 while getopts "n:s:" option; do
@@ -34,21 +32,17 @@ run() {
   echo "$(bc -l <<<"$EPOCHREALTIME - $start") $(tail -n 1 "$work/time")"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 # compare <binary> <file|pipe> <cold|warm>: "<C time / program time> <program time> <program
-# peak MB>", medians over RUNS runs of the program and of the C scan.
+# peak MB>", medians over RUNS runs of the program and of the C scan, a line of both each run.
 compare() {
-  local i t m
-  : >"$work/p"; : >"$work/c"; : >"$work/m"
   for ((i = 0; i < runs; ++i)); do
     if [ "$3" = cold ]; then sleep 3; else run "$work/scan" "$2" >/dev/null; fi
-    read -r t m < <(run "$1" "$2"); echo "$t" >>"$work/p"; echo "$m" >>"$work/m"
-    [ "$3" = cold ] && sleep 3
-    read -r t m < <(run "$work/scan" "$2"); echo "$t" >>"$work/c"
-  done
-  awk -v p="$(median <"$work/p")" -v c="$(median <"$work/c")" -v m="$(median <"$work/m")" \
-    'BEGIN { printf "%.2f %.3f %.1f\n", c / p, p, m * 1024 / 1e6 }'
+    run "$1" "$2"
+    [ "$3" = warm ] || sleep 3
+    run "$work/scan" "$2"
+  done | paste -d' ' - - | python3 -c 'import statistics, sys
+p, m, c, _ = (statistics.median(map(float, column)) for column in zip(*map(str.split, sys.stdin)))
+print(f"{c / p:.2f} {p:.3f} {m * 1024 / 1e6:.1f}")'
 }
 
 # program | input | the byte repeated | its length in bytes | text after it (printf format)
