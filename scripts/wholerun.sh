@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
 # Whole-run timing: each program's run from exec to exit on a fixed input from a pipe, against a
 # C program that reads the same input through stdio and writes the same bytes with the same
-# status. Prints a Markdown table (ratio, times, binary size, shared libraries, system calls per
-# run) for each build folder given.
-#
+# status, built with the default cc, -O2 and the protections of the build (its
+# hardeningFlags.txt). Both run as copies in a temporary folder, as an install copies them (a file
+# just written by the linker runs about 1% slower), alternating in one process, pinned to the last
+# CPU this shell may use. Prints a Markdown table for each build folder given.
 # usage: scripts/wholerun.sh [-r ROUNDS] BUILD-DIR...     e.g. scripts/wholerun.sh build/release build/static
-# The C references are built with the default cc, -O2 and the protections of the build they are
-# compared with (its hardeningFlags.txt, written by the configure). Each program is timed as a
-# copy beside its reference's copy in a temporary folder: a file just written by the linker runs
-# about 1% slower than the same bytes copied (as an install copies them). Runs are pinned to the
-# last CPU this shell may use; the programs and their references alternate in one process.
 set -euo pipefail
 rounds=1000
 if [ "${1:-}" = "-r" ]; then rounds=$2; shift 2; fi
@@ -42,11 +38,7 @@ syscalls() {
   grep -vc -e '^[0-9]* *+++ ' -e '^[0-9]* *--- ' "$work/trace"
 }
 
-sharedLibraries() {
-  local list
-  list=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
-  echo "${list:-none (static)}"
-}
+sharedLibraries() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ' | grep . || echo 'none (static)'; }
 
 echo "Whole run on a fixed input from a pipe, output to /dev/null, pinned to CPU $cpu;"
 echo "median of $rounds alternating runs each; ratio = median of the per-round ratios."
