@@ -9,20 +9,18 @@ update=0 options=() missing=()
 for p in "$@"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 apt=(apt-get -o DPkg::Lock::Timeout=600 -q)
 if [ ${#missing[@]} -gt 0 ] || [ "$update" -eq 1 ]; then
-  # Another install on the machine may hold the package manager's locks: wait for them (up to
-  # ten minutes) rather than fail. apt's own timeout covers the install's lock; the lock of
-  # the package lists, which an update takes, is waited for here. Any other failure of the
-  # update (a mirror briefly out of step) is tried once more.
-  waited=0 retried=0
+  # Another install on the machine may hold the package manager's locks: wait for them (for
+  # ten minutes at most) rather than fail. apt's own timeout covers the install's lock; the lock
+  # of the package lists, which an update takes, is waited for here. Any other failure of the
+  # update (a mirror briefly out of step) is tried once more, ten seconds later.
+  retried=0
   until output=$("${apt[@]}" update 2>&1); do
     echo "$output"
-    if grep -q "Could not get lock" <<<"$output" && [ "$waited" -lt 600 ]; then
-      sleep 5 && waited=$((waited + 5))
-    elif [ "$retried" -eq 0 ]; then
-      echo "apt-get update failed; trying once more" && retried=1 && sleep 10
-    else
-      exit 1
+    if ! grep -q "Could not get lock" <<<"$output" || [ "$SECONDS" -ge 600 ]; then
+      [ "$retried" -eq 0 ] || exit 1
+      echo "apt-get update failed; trying once more" && retried=1 && sleep 5
     fi
+    sleep 5
   done
   echo "$output"
 fi

@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
-# Static checks, failing on any finding: the layout of every C and C++ source against
-# .clang-format, then clang-tidy (the .clang-tidy files) and cppcheck (the findings accepted,
-# each with its reason, in .ci/cppcheck-suppressions.txt) over the compile commands of a
-# build with tests, so that the fuzz targets are in it; the C measuring programs of scripts/
-# are checked on their own.
-#
-# Usage: .ci/lint.sh [folder...]
-#   Checks only the named top-level folders (for example `items numio`), default all of them;
-#   findings in the headers of the other folders are left out. LINT_BUILD names the build
-#   folder (default build/lint), configured again each time with the release preset, so that
-#   its compile commands follow the tree's targets.
+# Static checks, failing on any finding: the layout of every C and C++ source (.clang-format),
+# then clang-tidy (.clang-tidy) and cppcheck (the findings accepted, each with its reason, in
+# .ci/cppcheck-suppressions.txt) over the compile commands of a build with tests, fuzz targets
+# included; the C measuring programs of scripts/ on their own.
+# Usage: .ci/lint.sh [folder...]   only the top-level folders named (default all), the findings
+#   in other folders' headers left out. LINT_BUILD names the build folder (default build/lint),
+#   configured again each time with the release preset to follow the tree's targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${LINT_BUILD:-build/lint}
