@@ -124,9 +124,9 @@ inline sevenDigitRounding rounded(const sevenDigitCandidate& candidate, bool rou
 
 inline sevenDigitRounding sevenDigitsOf(double magnitude) {
     const sevenDigitCandidate candidate = candidateOf(magnitude);
-    return rounded(candidate, candidate.open ? reachesHalf(magnitude, candidate.scale,
-                                                           candidate.digits)
-                                             : candidate.roundUp);
+    return rounded(candidate, candidate.open
+                                  ? reachesHalf(magnitude, candidate.scale, candidate.digits)
+                                  : candidate.roundUp);
 }
 
 }  // namespace
@@ -250,8 +250,7 @@ std::size_t formatDouble(double value, char* buffer) {
     if (magnitude >= fixedFormLow && magnitude < fixedFormHigh) {
         return length + formatFixed(magnitude, buffer + length);
     }
-    return length + writeExponential(sevenDigitsOf(magnitude),
-                                     buffer + length);
+    return length + writeExponential(sevenDigitsOf(magnitude), buffer + length);
 }
 
 std::size_t formatLong(std::int32_t value, char* buffer) {

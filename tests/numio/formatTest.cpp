@@ -395,8 +395,7 @@ TEST(SevenDigitRounding, ProductAgreesWithTheExactWay) {
         const sevenDigitRounding byFormatter = roundToSevenDigits(magnitude);
         ++values;
         leftOpen += candidate.open ? 1 : 0;
-        const sevenDigitRounding exact =
-            roundCandidate(candidate, exactlyUp(magnitude, candidate));
+        const sevenDigitRounding exact = roundCandidate(candidate, exactlyUp(magnitude, candidate));
         if (byFormatter.digits != exact.digits || byFormatter.exponent != exact.exponent) {
             ++differences;
             ADD_FAILURE() << doubleFormatter::describe(magnitude) << ": product "

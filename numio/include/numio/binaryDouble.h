@@ -14,8 +14,7 @@ inline constexpr int exponentBias = 1023;
 inline constexpr int biasedExponentInfinite = (1 << 11) - 1;
 inline constexpr std::uint64_t fractionMask = (std::uint64_t{1} << fractionBits) - 1;
 inline constexpr std::uint64_t signBit = std::uint64_t{1} << 63;
-inline constexpr std::uint64_t infinityBits = std::uint64_t{biasedExponentInfinite}
-                                              << fractionBits;
+inline constexpr std::uint64_t infinityBits = std::uint64_t{biasedExponentInfinite} << fractionBits;
 // The exponent of the significand's last bit for the biased exponents 0 (the subnormals)
 // and 1: 2^-1074, the smallest subnormal.
 inline constexpr int smallestExponent = 1 - exponentBias - fractionBits;

@@ -163,9 +163,10 @@ inline double toDouble(const decimalNumber& number) {
          decimalConversion::exactOperands(number.mantissa(), scale, value)) ||
         (productTakes(number) &&
          decimalConversion::productOfPowerOfFive(number.mantissa(), scale, value));
-    const double magnitude = decided ? value : toDoubleSlowWay(number.mantissa(), number.significantCount(), scale,
-                                                    number.keptDigits(), number.droppedNonZero(),
-                                                    value);
+    const double magnitude =
+        decided ? value
+                : toDoubleSlowWay(number.mantissa(), number.significantCount(), scale,
+                                  number.keptDigits(), number.droppedNonZero(), value);
     return number.negative() ? -magnitude : magnitude;
 }
 

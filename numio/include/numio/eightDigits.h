@@ -19,8 +19,8 @@ constexpr bool eightDigits(std::uint64_t bytes) { return digitBytes(bytes) == to
 constexpr std::uint32_t valueOfEightDigits(std::uint64_t bytes) {
     constexpr std::uint64_t firstPairs = (std::uint64_t{1'000'000} << 32) | 100;
     constexpr std::uint64_t secondPairs = (std::uint64_t{10'000} << 32) | 1;
-    bytes -= 0x3030303030303030;           // '0' out of each byte
-    bytes = bytes * 10 + (bytes >> 8);     // each pair in the low byte of its 16 bits
+    bytes -= 0x3030303030303030;        // '0' out of each byte
+    bytes = bytes * 10 + (bytes >> 8);  // each pair in the low byte of its 16 bits
     return static_cast<std::uint32_t>((((bytes & 0x000000ff000000ff) * firstPairs) +
                                        (((bytes >> 16) & 0x000000ff000000ff) * secondPairs)) >>
                                       32);
