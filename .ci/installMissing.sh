@@ -3,44 +3,26 @@
 # package lists; nothing when all are there. --update updates the lists all the same.
 # Usage: .ci/installMissing.sh [--update] [--no-install-recommends] package...
 set -euo pipefail
-update=0
-if [ "${1:-}" = "--update" ]; then
-  update=1
-  shift
-fi
-options=()
-if [ "${1:-}" = "--no-install-recommends" ]; then
-  options+=("$1")
-  shift
-fi
-lock=(-o DPkg::Lock::Timeout=600)
-missing=()
-for p in "$@"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
+update=0 options=() missing=()
+[ "${1:-}" != --update ] || { update=1; shift; }
+[ "${1:-}" != --no-install-recommends ] || { options=("$1"); shift; }
+for p in "$@"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+apt=(apt-get -o DPkg::Lock::Timeout=600 -q)
 if [ ${#missing[@]} -gt 0 ] || [ "$update" -eq 1 ]; then
-  # Another install on the machine may hold the package manager's locks: wait for them (up
-  # to ten minutes) rather than fail. apt's own timeout covers the install's lock; the
-  # update's lock (of the package lists) is waited for here. Any other failure of the update
-  # (a mirror briefly out of step) is tried once more.
-  waited=0
+  # Another install on the machine may hold the package manager's locks: wait for them (for
+  # ten minutes at most) rather than fail. apt's own timeout covers the install's lock; the lock
+  # of the package lists, which an update takes, is waited for here. Any other failure of the
+  # update (a mirror briefly out of step) is tried once more, ten seconds later.
   retried=0
-  until output=$(apt-get "${lock[@]}" update -q 2>&1); do
+  until output=$("${apt[@]}" update 2>&1); do
     echo "$output"
-    if grep -q "Could not get lock" <<<"$output" && [ "$waited" -lt 600 ]; then
-      sleep 5
-      waited=$((waited + 5))
-    elif [ "$retried" -eq 0 ]; then
-      echo "apt-get update failed; trying once more"
-      retried=1
-      sleep 10
-    else
-      exit 1
+    if ! grep -q "Could not get lock" <<<"$output" || [ "$SECONDS" -ge 600 ]; then
+      [ "$retried" -eq 0 ] || exit 1
+      echo "apt-get update failed; trying once more" && retried=1 && sleep 5
     fi
+    sleep 5
   done
   echo "$output"
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -q "${options[@]}" "${missing[@]}"
-fi
+[ ${#missing[@]} -eq 0 ] || { echo "Installing: ${missing[*]}" &&
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y "${options[@]}" "${missing[@]}"; }

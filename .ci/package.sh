@@ -1,37 +1,21 @@
 #!/usr/bin/env bash
 # Makes the Debian source package and its binary packages (the programs and their -dbgsym
-# package) with a full `dpkg-buildpackage -us -uc` from the upstream tarball (the tree's
-# tracked files, without debian/) and debian/, the suite run by the build, and checks them:
-# - lintian on the .changes, failing on any error, warning or pedantic remark;
-# - the flags dpkg-buildflags gives reach every compile and link line of the build;
-# - no file of the package is a path that another Debian package ships (the packages
-#   installed here, and the archive's packages named like one of the installed programs);
-# - installed with apt-get: the protections of every installed program, read back with
-#   readelf (tests/hardening/checkHardening.sh) and with hardening-check; the manual pages
-#   name numconv as installed; the autopkgtest (debian/tests) of the source package against
-#   the installed package; then the package removed again;
-# - reproducible: a second build from another folder, at another time, with another umask
-#   and time zone, and without the suite (nocheck), gives byte-identical packages.
-# The packages are left in build/package/.
+# package) with a full `dpkg-buildpackage -us -uc` from the upstream tarball (the tree's tracked
+# files, without debian/) and debian/, the suite run by the build, and checks them: lintian;
+# the distribution's flags on every compile and link line; no path that another Debian package
+# ships; installed, the programs' protections, the manual pages and the autopkgtest; and a
+# second build that must give the same bytes. The packages are left in build/package/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
 bash .ci/installMissing.sh dpkg-dev debhelper lintian autopkgtest binutils cmake g++ make \
   libgtest-dev groff-base git
 # hardening-check alone is wanted from devscripts, not what devscripts recommends.
 bash .ci/installMissing.sh --no-install-recommends devscripts
 # Every install and removal waits for another one on the machine to end (up to ten minutes).
 apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q)
-
-out=build/package
+out=build/package scratch=$(mktemp -d) installed=()
 rm -rf "$out" && mkdir -p "$out"
-scratch=$(mktemp -d)
-installed=()
-cleanUp() {
-  [ ${#installed[@]} -eq 0 ] || "${apt[@]}" purge "${installed[@]}" >/dev/null
-  rm -rf "$scratch"
-}
-trap cleanUp EXIT
+trap '[ ${#installed[@]} -eq 0 ] || "${apt[@]}" purge "${installed[@]}" >/dev/null; rm -rf "$scratch"' EXIT
 jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 
 # The upstream tarball, as docs/packaging.md makes it, of the tracked files as they are now.
@@ -51,9 +35,7 @@ buildPackages() {
 }
 
 echo "== dpkg-buildpackage"
-first=$scratch/first
-firstTree=$first/consoleprograms-$upstream
-start=$SECONDS
+first=$scratch/first start=$SECONDS
 buildPackages "$first"
 echo "built in $((SECONDS - start)) s: $(grep -E '^[0-9]+% tests passed' "$first/build.log" || echo 'no tests')"
 changes=$(ls "$first"/*.changes)
@@ -64,81 +46,68 @@ dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
 echo "== lintian $(basename "$changes")"
-# --pedantic too: the packages are small enough to keep clean of every remark. Debian 12's
-# lintian knows no Static-Built-Using field (dpkg does), and its debhelper copies the field
-# to the -dbgsym package, where no override reaches: that remark alone is let through.
+# Pedantic remarks fail too. Debian 12's lintian knows no Static-Built-Using field (dpkg does),
+# and its debhelper copies the field to the -dbgsym package, where no override reaches: that
+# remark alone is let through.
 lintian --pedantic --display-info --fail-on none "$changes" | tee "$scratch/lintian.log"
-if grep -E '^[EWP]: ' "$scratch/lintian.log" |
-   grep -vE '^W: consoleprograms(-dbgsym)?: unknown-field Static-Built-Using$'; then
-  echo "lintian: the errors, warnings or pedantic remarks above" >&2
-  exit 1
-fi
+! grep -E '^[EWP]: ' "$scratch/lintian.log" | grep -vE '^W: consoleprograms(-dbgsym)?: unknown-field Static-Built-Using$' ||
+  { echo "lintian: the errors, warnings or pedantic remarks above" >&2; exit 1; }
 
 echo "== the distribution's flags on every compile and link line"
 # Every compile is in compile_commands.json, every link in the build log (dh makes the build
 # verbose). The flags are those dpkg-buildflags gives a build in that folder (not exported
 # here: the next build would take them as a packager's own).
-buildFlags() { (cd "$firstTree" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
-compiles=$(sed -n 's/^ *"command": "\(.*\)",*$/\1 /p' "$firstTree"/obj-*/compile_commands.json)
+buildFlags() { (cd "$first/consoleprograms-$upstream" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+compileFlags="$(buildFlags CXXFLAGS) $(buildFlags CPPFLAGS)" linkFlags=$(buildFlags LDFLAGS)
+compiles=$(sed -n 's/^ *"command": "\(.*\)",*$/\1 /p' "$first/consoleprograms-$upstream"/obj-*/compile_commands.json)
 links=$(grep -E '^(cd [^ ]+ && )?/usr/bin/(c|g)\+\+ ' "$first/build.log" | grep -v -- ' -c ' | sed 's/$/ /' || true)
 [ "$(grep -c . <<<"$links")" -ge 6 ] || { echo "only $(grep -c . <<<"$links") links in the log" >&2; exit 1; }
-missingFlags() {  # missingFlags <lines> <flags...>: each line that lacks one of the flags
-  local lines=$1 flag
-  shift
-  for flag in "$@"; do
-    grep -vF -- " $flag " <<<"$lines" | sed "s|^|lacks $flag: |" | cut -c1-240 || true
-  done
-}
-# shellcheck disable=SC2046 # the flags are words
-problems=$(missingFlags "$compiles" $(buildFlags CXXFLAGS) $(buildFlags CPPFLAGS)
-           missingFlags "$links" $(buildFlags LDFLAGS))
-# Warnings stay warnings in a distribution's build: a newer compiler must not fail it.
-problems+=$(grep -E -- ' -Werror( |$)' <<<"$compiles" | sed 's|^|warnings as errors: |' || true)
+# missingFlags <lines> <flags...>: each line that lacks one of the flags.
+missingFlags() { for flag in "${@:2}"; do grep -vF -- " $flag " <<<"$1" | sed "s|^|lacks $flag: |" | cut -c1-240 || true; done; }
+# shellcheck disable=SC2086 # the flags are words
+problems=$(missingFlags "$compiles" $compileFlags
+           missingFlags "$links" $linkFlags
+           # Warnings stay warnings in a distribution's build: a newer compiler must not fail it.
+           grep -E -- ' -Werror( |$)' <<<"$compiles" | sed 's|^|warnings as errors: |' || true)
 [ -z "$problems" ] || { echo "$problems" >&2; exit 1; }
-echo "$(grep -c . <<<"$compiles") compiles with $(buildFlags CXXFLAGS) $(buildFlags CPPFLAGS);" \
-  "$(grep -c . <<<"$links") links with $(buildFlags LDFLAGS)"
+echo "$(grep -c . <<<"$compiles") compiles with $compileFlags; $(grep -c . <<<"$links") links with $linkFlags"
 
 echo "== no path that another Debian package ships"
-# Every path of the other packages installed here, and of the archive's packages named like
+# The paths of every other package installed here, and of the archive's packages named like
 # one of the installed programs, downloaded for their file lists only.
 ownPackages=$(dpkg-deb -f "$deb" Package; dpkg-deb -f "$dbgsym" Package)
-mkdir "$scratch/lists" "$scratch/archive"
+mapfile -t lists < <(printf "%s\n" /var/lib/dpkg/info/*.list | grep -vE "/($(paste -sd'|' <<<"$ownPackages"))(:[^/]*)?\.list$")
+mkdir "$scratch/archive"
 # apt downloads as its own user where that user can write.
 if id _apt >/dev/null 2>&1; then chmod a+x "$scratch" && chown _apt "$scratch/archive"; fi
-for list in /var/lib/dpkg/info/*.list; do
-  package=$(basename "$list" .list)
-  grep -qxF "${package%%:*}" <<<"$ownPackages" || cp "$list" "$scratch/lists/"
-done
 # Without the archive's package lists apt would know none of the names and the check would
-# pass without having looked: Debian's numconv (the clash the package renames its numconv
-# for) shows that they are there.
+# pass without having looked: Debian's numconv (the clash the package renames its numconv for)
+# shows that they are there.
 apt-cache show numconv >/dev/null 2>&1 || { bash .ci/installMissing.sh --update && apt-cache show numconv >/dev/null; } ||
   { echo "apt knows no package numconv: the archive's file lists cannot be checked" >&2; exit 1; }
 for name in $(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/bin/||p' | grep .); do
   if apt-cache show "$name" >/dev/null 2>&1 && ! grep -qxF "$name" <<<"$ownPackages"; then
-    (cd "$scratch/archive" && apt-get download -q "$name" >/dev/null)
-    dpkg-deb --fsys-tarfile "$scratch/archive/${name}"_*.deb | tar -t | sed 's|^\.||' >"$scratch/lists/archive-$name.list"
-    echo "the archive's $name: $(grep -c . "$scratch/lists/archive-$name.list") paths"
+    (cd "$scratch/archive" && "${apt[@]}" download "$name" >/dev/null)
+    lists+=("$scratch/archive/$name.list")
+    dpkg-deb --fsys-tarfile "$scratch/archive/${name}"_*.deb | tar -t >"${lists[-1]}"
+    echo "the archive's $name: $(grep -c . "${lists[-1]}") paths"
   fi
 done
 for package in "$deb" "$dbgsym"; do
-  dpkg-deb --fsys-tarfile "$package" | tar -t | sed 's|^\.||' >"$scratch/own.list"
-  bash tests/package/sharedPaths.sh "$scratch/own.list" "$scratch"/lists/*.list
+  bash tests/package/sharedPaths.sh <(dpkg-deb --fsys-tarfile "$package" | tar -t) "${lists[@]}"
 done
 
 echo "== installed: protections, manual pages, autopkgtest"
 mapfile -t installed <<<"$ownPackages"
 "${apt[@]}" install "$(realpath "$deb")" "$(realpath "$dbgsym")"
-programs=$(dpkg -L consoleprograms | grep '^/usr/bin/.')
-# shellcheck disable=SC2086 # one path a line, no blanks
-bash tests/hardening/checkHardening.sh $programs
+mapfile -t programs < <(dpkg -L consoleprograms | grep '^/usr/bin/.')
+bash tests/hardening/checkHardening.sh "${programs[@]}"
 # Two of hardening-check's tests cannot pass on these programs, whatever the build does
 # (docs/packaging.md says why): its fortify test and its control-flow test.
-# shellcheck disable=SC2086
-hardening-check --nofortify --nocfprotection $programs
+hardening-check --nofortify --nocfprotection "${programs[@]}"
 # Every page names numconv as installed (lintian checks that each program has its page), but
 # where it writes the plain name on purpose ("num\&conv").
-# shellcheck disable=SC2046
+# shellcheck disable=SC2046 # one path a line, no blanks
 ! zcat $(dpkg -L consoleprograms | grep '^/usr/share/man/.*\.gz$') | grep -niE '(^|[^-])numconv' ||
   { echo "a page names numconv as it is not installed" >&2; exit 1; }
 autopkgtest --no-built-binaries --env=CTEST_PARALLEL_LEVEL="$jobs" --output-dir "$scratch/autopkgtest" \
@@ -147,20 +116,16 @@ autopkgtest --no-built-binaries --env=CTEST_PARALLEL_LEVEL="$jobs" --output-dir 
 installed=()
 
 echo "== reproducible: the same packages from another folder, at another time, without the suite"
-second=$scratch/second/deeper
-start=$SECONDS
+second=$scratch/second/deeper start=$SECONDS
 (umask 0002 && export TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck &&
  buildPackages "$second")
 echo "built with nocheck in $((SECONDS - start)) s"
+# What differs, where a package does: the control fields, the file list or the files' checksums.
+describe() { dpkg-deb --info "$1"; dpkg-deb --contents "$1"; dpkg-deb --ctrl-tarfile "$1" | tar -xO ./md5sums; }
 for package in "$deb" "$dbgsym"; do
   name=$(basename "$package")
-  if ! cmp "$package" "$second/$name"; then
-    # What differs: the control fields, the file list or the files' checksums.
-    describe() { dpkg-deb --info "$1"; dpkg-deb --contents "$1"; dpkg-deb --ctrl-tarfile "$1" | tar -xO ./md5sums; }
-    diff <(describe "$package") <(describe "$second/$name") || true
-    echo "$name from $second differs" >&2
-    exit 1
-  fi
+  cmp "$package" "$second/$name" ||
+    { diff <(describe "$package") <(describe "$second/$name") || true; echo "$name from $second differs" >&2; exit 1; }
   echo "$name: identical from two folders"
 done
 echo "package: $(find "$out" -name '*.deb' | sort | paste -sd' ')"

@@ -1,86 +1,57 @@
 #!/usr/bin/env bash
-# Reading speed and peak memory of the programs on very long input, against a C program
-# (scan.c) that reads the same input in 64 KiB chunks and tests every byte for whitespace.
-# Each case runs from the file and from a pipe (cat), each run either cold (after three idle
-# seconds) or warm (straight after a run of the C scan on the same input); the C scan runs
-# the same way beside it. Prints a Markdown table: for each way, the C scan's median time
-# over the program's (higher is better) and the program's median time; and the program's
-# peak resident memory.
-#
+# Reading speed and peak memory of the programs on very long input, against a C program (scan.c)
+# that reads it in 64 KiB chunks and tests every byte for whitespace. Each case runs from the file
+# and from a pipe (cat), cold (after three idle seconds) or warm (straight after a run of the C
+# scan), and the C scan the same way beside it. Prints a Markdown table: for each way, the C
+# scan's median time over the program's (higher is better) and the program's median time; and
+# the program's peak resident memory.
 # usage: scripts/reading.sh [-n RUNS] [-s SCALE] [BUILD-DIR]      (default build/release)
-# SCALE divides every input size (e.g. -s 10 for a quick run). The inputs are made in a
-# temporary folder (up to 1 GB at full size) and removed afterwards. Runs are pinned to the
-# last CPU the script may use (taskset -c 13 scripts/reading.sh pins them to CPU 13).
+# SCALE divides every input size (-s 10 for a quick run; up to 1 GB at full size, in a temporary
+# folder). Runs are pinned to the last CPU the script may use (taskset -c 13 scripts/reading.sh).
 set -euo pipefail
-
-runs=3
-scale=1
+runs=3 scale=1
 while getopts "n:s:" option; do
-  case $option in
-    n) runs=$OPTARG ;;
-    s) scale=$OPTARG ;;
-    *) exit 2 ;;
-  esac
+  case $option in n) runs=$OPTARG ;; s) scale=$OPTARG ;; *) exit 2 ;; esac
 done
 shift $((OPTIND - 1))
 build=${1:-build/release}
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cc -O2 -o "$work/scan" "$here/scan.c"
+cc -O2 -o "$work/scan" "$(dirname "$0")/scan.c"
 [ -x /usr/bin/time ] || { echo "needs GNU time (package time) at /usr/bin/time" >&2; exit 2; }
 cpu=$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
 
-# The input: COUNT copies of BYTE, then TAIL (which may hold escapes such as \n).
-makeInput() {
-  python3 - "$work/in" "$1" "$2" "$3" <<'PY'
-import sys
-path, byte, count, tail = sys.argv[1], sys.argv[2].encode(), int(sys.argv[3]), sys.argv[4]
-block = byte * (1 << 20)
-with open(path, 'wb') as f:
-    for _ in range(count // len(block)):
-        f.write(block)
-    f.write(block[:count % len(block)])
-    f.write(tail.encode().decode('unicode_escape').encode('latin-1'))
-PY
-}
-
 # "<seconds> <peak KiB>" of one run of BINARY on the input, from the file or a pipe.
 run() {
-  local binary=$1 how=$2 start
-  start=$EPOCHREALTIME
-  if [ "$how" = pipe ]; then
-    cat "$work/in" | taskset -c "$cpu" /usr/bin/time -f %M -o "$work/time" "$binary" >/dev/null 2>&1 || true
+  local binary=$1 start=$EPOCHREALTIME timed=(taskset -c "$cpu" /usr/bin/time -f %M -o "$work/time")
+  if [ "$2" = pipe ]; then
+    cat "$work/in" | "${timed[@]}" "$binary" >/dev/null 2>&1 || true
   else
-    taskset -c "$cpu" /usr/bin/time -f %M -o "$work/time" "$binary" <"$work/in" >/dev/null 2>&1 || true
+    "${timed[@]}" "$binary" <"$work/in" >/dev/null 2>&1 || true
   fi
-  echo "$(echo "$EPOCHREALTIME - $start" | bc -l) $(tail -n 1 "$work/time")"
+  echo "$(bc -l <<<"$EPOCHREALTIME - $start") $(tail -n 1 "$work/time")"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# "<C time / program time> <program time> <program peak KiB>", medians over RUNS runs of
-# the program and the C scan, cold or warm, from the file or a pipe.
+# compare <binary> <file|pipe> <cold|warm>: "<C time / program time> <program time> <program
+# peak MB>", medians over RUNS runs of the program and of the C scan, a line of both each run.
 compare() {
-  local binary=$1 how=$2 state=$3 i t m
-  : >"$work/p"; : >"$work/c"; : >"$work/m"
   for ((i = 0; i < runs; ++i)); do
-    if [ "$state" = cold ]; then sleep 3; else run "$work/scan" "$how" >/dev/null; fi
-    read -r t m < <(run "$binary" "$how"); echo "$t" >>"$work/p"; echo "$m" >>"$work/m"
-    [ "$state" = cold ] && sleep 3
-    read -r t m < <(run "$work/scan" "$how"); echo "$t" >>"$work/c"
-  done
-  awk -v p="$(median <"$work/p")" -v c="$(median <"$work/c")" -v m="$(median <"$work/m")" \
-    'BEGIN { printf "%.2f %.3f %.1f\n", c / p, p, m * 1024 / 1e6 }'
+    if [ "$3" = cold ]; then sleep 3; else run "$work/scan" "$2" >/dev/null; fi
+    run "$1" "$2"
+    [ "$3" = warm ] || sleep 3
+    run "$work/scan" "$2"
+  done | paste -d' ' - - | python3 -c 'import statistics, sys
+p, m, c, _ = (statistics.median(map(float, column)) for column in zip(*map(str.split, sys.stdin)))
+print(f"{c / p:.2f} {p:.3f} {m * 1024 / 1e6:.1f}")'
 }
 
-# program | input | the byte repeated | its length in bytes | text after it
+# program | input | the byte repeated | its length in bytes | text after it (printf format)
 cases=(
   "numecho|a number|1|$((100000000 / scale))|\n5\n"
   "numecho|a number|1|$((400000000 / scale))|\n5\n"
   "xortable|a number|1|$((200000000 / scale))| 15\n"
   "yesno|a line|y|$((200000000 / scale))|\n"
-  "yesno|blanks|' '|$((1000000000 / scale))|y\n"
+  "yesno|blanks| |$((1000000000 / scale))|y\n"
 )
 
 echo "Build \`$build\`, CPU $cpu, median of $runs runs; C scan time / program time (program time)."
@@ -89,7 +60,7 @@ echo "| program | input | length | file, cold | file, warm | pipe, cold | pipe, 
 echo "|---|---|---|---|---|---|---|---|"
 for entry in "${cases[@]}"; do
   IFS='|' read -r name what byte count tail <<<"$entry"
-  makeInput "${byte//\'/}" "$count" "$tail"
+  { head -c "$count" /dev/zero | tr '\0' "$byte"; printf "$tail"; } >"$work/in"
   row="| $name | $what | $((count / 1000000)) MB"
   for way in "file cold" "file warm" "pipe cold" "pipe warm"; do
     read -r ratio seconds mem < <(compare "$build/programs/$name" $way)
