@@ -304,21 +304,22 @@ TEST_F(OutOfMemory, NumconvNoMemoryForTheWordEndsWithStatus1) {
     allocationReport normal = allocationsOf("numconv", input);
     std::vector<unsigned long> large = positionsOfAtLeast(normal, 4096);
     ASSERT_FALSE(large.empty()) << "the word was held without a large allocation";
+    // numconv with an allocator preloaded that fails as `failing` says: it writes the first
+    // prompt and nothing more, and ends with status 1.
+    const auto endsAfterThePrompt = [&input](const preloadedAllocator& failing) {
+        runOptions options;
+        failing.addTo(options);
+        runResult r = runProgram("numconv", input, options);
+        EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
+        EXPECT_TRUE(sameBytes(r.output, expectedText(firstNumberPrompt)));
+    };
     preloadedAllocator failing(failingFrom{large.front()});
-    runOptions options;
-    failing.addTo(options);
-    runResult r = runProgram("numconv", input, options);
-    EXPECT_TRUE(r.exitedWith(1)) << describeEnd(r);
-    EXPECT_TRUE(sameBytes(r.output, expectedText(firstNumberPrompt)));
+    endsAfterThePrompt(failing);
     EXPECT_GT(failing.report().failed, 0u);
 
     // The last large allocation alone: the word's own copy, made once its line is held.
     preloadedAllocator copyFails(std::vector<unsigned long>{large.back()});
-    runOptions copyOptions;
-    copyFails.addTo(copyOptions);
-    runResult copy = runProgram("numconv", input, copyOptions);
-    EXPECT_TRUE(copy.exitedWith(1)) << describeEnd(copy);
-    EXPECT_TRUE(sameBytes(copy.output, expectedText(firstNumberPrompt)));
+    endsAfterThePrompt(copyFails);
     EXPECT_EQ(copyFails.report().failed, 1u);
 }
 
