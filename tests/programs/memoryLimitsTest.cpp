@@ -206,12 +206,15 @@ INSTANTIATE_TEST_SUITE_P(Sweep, MemoryLimits,
 struct longLineRow {
     const char* name;
     const char* program;
-    std::string input;
+    const char* before;  // the input before and after the long run of digits
+    const char* after;
     std::string output;
     int status;
 };
 
 void PrintTo(const longLineRow& row, std::ostream* os) { *os << row.name; }
+
+constexpr std::size_t beyondMemory = 20u << 20;  // far more than the small address space
 
 class LineBeyondMemory : public ::testing::TestWithParam<longLineRow> {
 protected:
@@ -226,20 +229,22 @@ TEST_P(LineBeyondMemory, IsReadAsTheEndOfInput) {
     const longLineRow& row = GetParam();
     runOptions options;
     options.addressSpaceLimit = smallAddressSpace;
-    runResult r = runProgram(row.program, row.input, options);
+    // Built here, not in the table: every test process would otherwise hold the rows'
+    // 80 MB, which each program started by the sweeps above would copy and drop again.
+    const std::string input = row.before + std::string(beyondMemory, '7') + row.after;
+    runResult r = runProgram(row.program, input, options);
     EXPECT_TRUE(r.exitedWith(row.status)) << describeEnd(r);
     EXPECT_TRUE(sameBytes(r.output, expectedText(row.output)));
 }
 
-const std::string beyondMemory(20u << 20, '7');  // far more than the small address space
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, LineBeyondMemory,
-    ::testing::Values(longLineRow{"Yesno", "yesno", "y" + beyondMemory + "\n", yesnoPrompt, 0},
-                      longLineRow{"Xortable", "xortable", "1 " + beyondMemory + "\n5 6\n", xortableOutput(0, 0, 0), 0},
-                      longLineRow{"Numecho", "numecho", beyondMemory + "\n5\n", numechoOutput("0", "0"), 0},
-                      longLineRow{"NumconvWord", "numconv", beyondMemory + "\n5\n", firstNumberPrompt, 1}),
+    ::testing::Values(longLineRow{"Yesno", "yesno", "y", "\n", yesnoPrompt, 0},
+                      longLineRow{"Xortable", "xortable", "1 ", "\n5 6\n", xortableOutput(0, 0, 0), 0},
+                      longLineRow{"Numecho", "numecho", "", "\n5\n", numechoOutput("0", "0"), 0},
+                      longLineRow{"NumconvWord", "numconv", "", "\n5\n", firstNumberPrompt, 1}),
     testingSupport::caseName());
 // clang-format on
 
