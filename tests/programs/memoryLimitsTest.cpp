@@ -237,7 +237,6 @@ TEST_P(LineBeyondMemory, IsReadAsTheEndOfInput) {
     EXPECT_TRUE(sameBytes(r.output, expectedText(row.output)));
 }
 
-
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, LineBeyondMemory,
