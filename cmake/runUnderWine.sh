@@ -7,31 +7,22 @@
 #
 # Wine now and then ends, with a status of its own and nothing written, before it has loaded
 # the program: such a start is made again, at most twice more. Wine's trace of the modules it
-# loads names the program's image first, before any instruction of the program has run or
-# byte of its input been read; a run whose trace names it is the program's, and stands. Each
-# lost start is recorded as a line in the file CONSOLE_WINE_LOST_STARTS names, when set.
-# What wine writes to standard error, less the trace, is passed on after the run.
+# loads names the program's image before any of the program has run or read its input, so a
+# run whose trace names it is the program's and stands. Each lost start is recorded as a line
+# in the file CONSOLE_WINE_LOST_STARTS names, when set. Wine's standard error, less the
+# trace, is passed on after the run.
 export WINEDEBUG=-all
 wineboot </dev/null >/dev/null 2>&1 || true
 
 messages=$(mktemp "${TMPDIR:-/tmp}/runUnderWine.XXXXXX") || exit 125
 trap 'rm -f "$messages"' EXIT
-attempt=1
-while :; do
+for attempt in 1 2 3; do
   WINEDEBUG=-all,+loaddll wine "$@" 2>"$messages"
   status=$?
   # The trace line of the program's image: 'trace:loaddll:... Loaded L"<path of the .exe>"'.
-  if grep -q ':trace:loaddll:.* Loaded L"[^"]*\.[eE][xX][eE]"' "$messages"; then
-    break
-  fi
-  if [ -n "${CONSOLE_WINE_LOST_STARTS:-}" ]; then
-    echo "lost start $attempt of $1: status $status, $(tr '\n' ' ' <"$messages")" \
-      >>"$CONSOLE_WINE_LOST_STARTS"
-  fi
-  if [ "$attempt" -ge 3 ]; then
-    break
-  fi
-  attempt=$((attempt + 1))
+  grep -q ':trace:loaddll:.* Loaded L"[^"]*\.[eE][xX][eE]"' "$messages" && break
+  [ -z "${CONSOLE_WINE_LOST_STARTS:-}" ] ||
+    echo "lost start $attempt of $1: status $status, $(tr '\n' ' ' <"$messages")" >>"$CONSOLE_WINE_LOST_STARTS"
 done
 grep -v ':trace:loaddll:' "$messages" >&2
 exit "$status"
