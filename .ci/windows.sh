@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # The Windows leg of CI: the programs and unit tests cross-built with MinGW-w64 and run under
 # wine, the shared end-to-end tables, and the exact bytes (CR LF line ends, dropped carriage
-# returns, byte 26 ending the input) and statuses of a few rows of its own.
-# Wine runs in its own prefix in the build folder, its server up and the prefix booted before
-# any test, so that no test waits on wine's first start or races its server's exit. A start
-# that wine loses before loading the program is made again and recorded by the launcher
-# (cmake/runUnderWine.sh); however the leg ends, it says how many there were and stops wine.
+# returns, byte 26 ending the input) and statuses of a few rows of its own. Wine's server is
+# up and its prefix booted before any test, so that none waits on wine's first start or races
+# its server's exit; however the leg ends, it reports the starts wine lost and the launcher
+# (cmake/runUnderWine.sh) made again, and stops wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/installMissing.sh --no-install-recommends g++-mingw-w64-x86-64-posix wine wine64 wine64-preloader
@@ -15,17 +14,13 @@ build=build/windows
 export WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all WINEARCH=win64
 export CONSOLE_WINE_LOST_STARTS=$PWD/$build/lostStarts.log
 stopWine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-reportLostStarts() {
-  local lost
-  lost=$(grep -c . "$CONSOLE_WINE_LOST_STARTS" 2>/dev/null) || true
-  echo "== windows: ${lost:-0} start(s) lost by wine before the program was loaded, and made again"
-  sed 's/^/  /' "$CONSOLE_WINE_LOST_STARTS" 2>/dev/null || true
-}
-trap 'reportLostStarts; stopWine' EXIT
-
-echo "== windows: start wine"
 mkdir -p "$WINEPREFIX"
 : >"$CONSOLE_WINE_LOST_STARTS"
+trap 'echo "== windows: $(grep -c . "$CONSOLE_WINE_LOST_STARTS") start(s) lost by wine before the program was loaded, and made again"
+      sed "s/^/  /" "$CONSOLE_WINE_LOST_STARTS"
+      stopWine' EXIT
+
+echo "== windows: start wine"
 stopWine  # a server left over from an interrupted run would refuse a second start
 # Neither the server nor wine's services may hold this script's output open.
 wineserver -p </dev/null >/dev/null 2>&1
@@ -42,34 +37,33 @@ cmake --build --preset e2e
 ctest --preset windows-e2e
 
 echo "== windows: the programs' exact bytes under wine"
-failures=0
+failures=0 scratch=$build/checks
+mkdir -p "$scratch"
 # check <name> <open|closed> <input> <expected output> <status> <program> [arguments...], the
 # input and output as printf formats. Standard input is a fifo: with "open" this script holds
 # it open, so that the program can end only by itself (the byte 26 rows); with "closed" it ends
 # after the input. The timeout is a safety net against a hang, not a limit any row comes near.
 check() {
-  local name=$1 mode=$2 input=$3 expected=$4 status=$5 dir actual=0
+  local name=$1 mode=$2 input=$3 expected=$4 status=$5 actual=0
   shift 5
-  dir=$(mktemp -d)
-  mkfifo "$dir/in"
+  rm -f "$scratch/in" && mkfifo "$scratch/in"
   if [ "$mode" = open ]; then
-    exec 3<>"$dir/in"
+    exec 3<>"$scratch/in"
     printf "$input" >&3
   else
-    printf "$input" >"$dir/in" &
+    printf "$input" >"$scratch/in" &
   fi
-  timeout 60 cmake/runUnderWine.sh "$build/$1" "${@:2}" <"$dir/in" >"$dir/out" || actual=$?
-  [ "$mode" = closed ] || exec 3>&-
-  printf "$expected" >"$dir/expected"
-  if cmp -s "$dir/out" "$dir/expected" && [ "$actual" -eq "$status" ]; then
+  timeout 60 cmake/runUnderWine.sh "$build/$1" "${@:2}" <"$scratch/in" >"$scratch/out" || actual=$?
+  exec 3>&-
+  printf "$expected" >"$scratch/expected"
+  if cmp -s "$scratch/out" "$scratch/expected" && [ "$actual" -eq "$status" ]; then
     echo "ok $name"
   else
     echo "FAILED $name: status $actual (expected $status)"
-    echo "  got:      $(od -An -c "$dir/out" | tr -s ' ' | tr -d '\n')"
-    echo "  expected: $(od -An -c "$dir/expected" | tr -s ' ' | tr -d '\n')"
+    echo "  got:      $(od -An -c "$scratch/out" | tr -s ' ' | tr -d '\n')"
+    echo "  expected: $(od -An -c "$scratch/expected" | tr -s ' ' | tr -d '\n')"
     failures=$((failures + 1))
   fi
-  rm -rf "$dir"
 }
 
 fp='Enter a floating point value: ' int='Enter an integer value: ' yn='Type Y for yes, N for no: '
