@@ -39,20 +39,16 @@ ctest --preset windows-e2e
 echo "== windows: the programs' exact bytes under wine"
 failures=0 scratch=$build/checks
 mkdir -p "$scratch"
-# check <name> <open|closed> <input> <expected output> <status> <program> [arguments...], the
-# input and output as printf formats. Standard input is a fifo: with "open" this script holds
-# it open, so that the program can end only by itself (the byte 26 rows); with "closed" it ends
-# after the input. The timeout is a safety net against a hang, not a limit any row comes near.
+# check <name> <input> <expected output> <status> <program> [arguments...], the input and output
+# as printf formats. Standard input is a fifo this script holds open, so that the program can
+# end only by itself (at a byte 26, say, not at the end of the input). The timeout is a safety
+# net against a hang, not a limit any row comes near.
 check() {
-  local name=$1 mode=$2 input=$3 expected=$4 status=$5 actual=0
-  shift 5
+  local name=$1 input=$2 expected=$3 status=$4 actual=0
+  shift 4
   rm -f "$scratch/in" && mkfifo "$scratch/in"
-  if [ "$mode" = open ]; then
-    exec 3<>"$scratch/in"
-    printf "$input" >&3
-  else
-    printf "$input" >"$scratch/in" &
-  fi
+  exec 3<>"$scratch/in"
+  printf "$input" >&3
   timeout 60 cmake/runUnderWine.sh "$build/$1" "${@:2}" <"$scratch/in" >"$scratch/out" || actual=$?
   exec 3>&-
   printf "$expected" >"$scratch/expected"
@@ -67,17 +63,17 @@ check() {
 }
 
 fp='Enter a floating point value: ' int='Enter an integer value: ' yn='Type Y for yes, N for no: '
-check "numecho reads CR LF lines" closed '1.5\r\n7\r\n' \
+check "numecho reads CR LF lines" '1.5\r\n7\r\n' \
   "${fp}Value entered is: 1.5\r\n${int}Value entered is: 7\r\n" 0 programs/numecho.exe
-check "numconv drops a lone CR inside a word" closed 'a\rb\r\n3\r\n' \
+check "numconv drops a lone CR inside a word" 'a\rb\r\n3\r\n' \
   "${fp}Original entry: ab\r\nAfter converting to double: 0\r\n${int}Original entry: 3\r\nAfter converting to long: 3\r\n" \
   0 programs/numconv.exe
-check "numecho ends at a byte 26 in mid-line, input left open" open '2.5\x1a9\r\n' \
+check "numecho ends at a byte 26 in mid-line" '2.5\x1a9\r\n' \
   "${fp}Value entered is: 2.5\r\n${int}Value entered is: 0\r\n" 0 programs/numecho.exe
-check "yesno ends at a byte 26 after a zero byte" open '\0\x1a\ny\n' "$yn" 0 programs/yesno.exe
-check "yesno answers yes on a CR LF line" closed 'y\r\n' "$yn" 1 programs/yesno.exe
-check "reporter code 256 ends with status 0" closed '' '\r\n\r\nERROR 256: Unknown cause\r\n' 0 \
+check "yesno ends at a byte 26 after a zero byte" '\0\x1a\ny\n' "$yn" 0 programs/yesno.exe
+check "yesno answers yes on a CR LF line" 'y\r\n' "$yn" 1 programs/yesno.exe
+check "reporter code 256 ends with status 0" '' '\r\n\r\nERROR 256: Unknown cause\r\n' 0 \
   tests/items/reporterProbe.exe r=256
-check "reporter code -1 ends with status 255" closed '' '\r\n\r\nERROR -1: Unknown cause\r\n' 255 \
+check "reporter code -1 ends with status 255" '' '\r\n\r\nERROR -1: Unknown cause\r\n' 255 \
   tests/items/reporterProbe.exe r=-1
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
