@@ -39,9 +39,8 @@ if compiled; then
   run-clang-tidy -p "$build" -quiet -j "$(nproc)" -header-filter="$inFolders" "$inFolders.*\\.cpp\$" 2>&1 |
     withoutCounts || status=1
 fi
-for c in "${cSources[@]}"; do
-  clang-tidy --quiet --header-filter="$inFolders" "$c" -- -std=c11 2>&1 | withoutCounts || status=1
-done
+[ ${#cSources[@]} -eq 0 ] ||
+  clang-tidy --quiet --header-filter="$inFolders" "${cSources[@]}" -- -std=c11 2>&1 | withoutCounts || status=1
 
 echo "== cppcheck"
 options=('--enable=warning,style,performance,portability' --inline-suppr --quiet --error-exitcode=1
