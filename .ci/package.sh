@@ -34,17 +34,16 @@ echo "== dpkg-buildpackage"
 first=$scratch/first start=$SECONDS
 buildPackages "$first"
 echo "built in $((SECONDS - start)) s: $(grep -E '^[0-9]+% tests passed' "$first/build.log" || echo 'no tests')"
-changes=$(ls "$first"/*.changes)
 deb=$(ls "$first"/consoleprograms_*.deb)
 dbgsym=$(ls "$first"/consoleprograms-dbgsym_*.deb)
 cp "$first"/consoleprograms{,-dbgsym}_* "$out"/
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
-echo "== lintian $(basename "$changes")"
+echo "== lintian"
 # Pedantic remarks fail too, but one: Debian 12's lintian knows no Static-Built-Using field,
 # which dpkg knows and debhelper copies to the -dbgsym package, where no override reaches.
-lintian --pedantic --display-info --fail-on none "$changes" | tee "$scratch/lintian.log"
+lintian --pedantic --display-info --fail-on none "$first"/*.changes | tee "$scratch/lintian.log"
 ! grep -E '^[EWP]: ' "$scratch/lintian.log" | grep -vE '^W: consoleprograms(-dbgsym)?: unknown-field Static-Built-Using$' ||
   { echo "lintian: the errors, warnings or pedantic remarks above" >&2; exit 1; }
 
@@ -85,9 +84,7 @@ for name in $(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/bin/||
     echo "the archive's $name: $(grep -c . "${lists[-1]}") paths"
   fi
 done
-for package in "$deb" "$dbgsym"; do
-  bash tests/package/sharedPaths.sh <(dpkg-deb --fsys-tarfile "$package" | tar -t) "${lists[@]}"
-done
+bash tests/package/sharedPaths.sh <(dpkg-deb --fsys-tarfile "$deb" | tar -t; dpkg-deb --fsys-tarfile "$dbgsym" | tar -t) "${lists[@]}"
 
 echo "== installed: protections, manual pages, autopkgtest"
 mapfile -t installed <<<"$ownPackages"

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# The Windows leg of CI: the programs and unit tests cross-built with MinGW-w64 and run under
-# wine, the shared end-to-end tables, and the exact bytes (CR LF line ends, dropped carriage
-# returns, byte 26 ending the input) and statuses of a few rows of its own. Wine's server is
-# up and its prefix booted before any test, so that none waits on wine's first start or races
-# its server's exit; however the leg ends, it reports the starts wine lost and the launcher
-# (cmake/runUnderWine.sh) made again, and stops wine.
+# The Windows leg of CI, under wine: the programs and unit tests cross-built with MinGW-w64, the
+# shared end-to-end tables, and a few rows of exact bytes and statuses of its own (CR LF, dropped
+# carriage returns, byte 26). Wine starts first, so that no test waits on its first start or
+# races its server's exit; however the leg ends, wine stops and the starts it lost are reported.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/installMissing.sh --no-install-recommends g++-mingw-w64-x86-64-posix wine wine64 wine64-preloader
@@ -39,10 +37,9 @@ ctest --preset windows-e2e
 echo "== windows: the programs' exact bytes under wine"
 failures=0 scratch=$build/checks
 mkdir -p "$scratch"
-# check <name> <input> <expected output> <status> <program> [arguments...], the input and output
-# as printf formats. Standard input is a fifo this script holds open, so that the program can
-# end only by itself (at a byte 26, say, not at the end of the input). The timeout is a safety
-# net against a hang, not a limit any row comes near.
+# check <name> <input> <expected output> <status> <program> [arguments...], input and output as
+# printf formats. The input is a fifo held open, so that the program can end only by itself (at a
+# byte 26, say); the timeout is a safety net against a hang, not a limit any row comes near.
 check() {
   local name=$1 input=$2 expected=$3 status=$4 actual=0
   shift 4
