@@ -1,14 +1,12 @@
 #!/bin/sh
-# The windows build's emulator, through which ctest and the end-to-end tests start every .exe:
-# the program under wine, quietly, in the prefix WINEPREFIX names. The prefix is booted first
-# with wine's streams on /dev/null: the services the first program of a prefix starts inherit
-# its streams and outlive it, so a reader of the program's output through a pipe would wait
-# for ever.
-# Wine now and then loses a start: it ends, with a status of its own and nothing written,
-# before loading the program. Its trace of the modules loaded names the program's image before
-# any of the program runs, so a run without that line is made again, at most twice more, and
-# recorded as a line in the file CONSOLE_WINE_LOST_STARTS names, when set. Wine's standard
-# error, less the trace, is passed on after the run.
+# The windows build's emulator: ctest and the end-to-end tests start every .exe through it,
+# under wine, quietly, in the prefix WINEPREFIX names. The prefix is booted first with wine's
+# streams on /dev/null: the services a prefix's first program starts inherit its streams and
+# outlive it, and a reader of the program's output through a pipe would wait for ever.
+# Wine now and then loses a start: it ends, with a status of its own and nothing written, before
+# it loads the program. Its module trace names the program's image before any of it runs, so a
+# run without that line is made again, at most twice more, and recorded as a line in the file
+# CONSOLE_WINE_LOST_STARTS names, when set. Wine's standard error, less the trace, follows.
 export WINEDEBUG=-all
 wineboot </dev/null >/dev/null 2>&1 || true
 
