@@ -32,8 +32,7 @@ cmake --preset release -B "$build" >/dev/null
 compiled() { grep -qE "\"file\": \"${inFolders#^}.*\\.cpp\"" "$build/compile_commands.json"; }
 
 echo "== clang-tidy"
-# clang-tidy counts the warnings of every header it read, mostly the system's and unshown: only
-# the findings are kept. (The count may come in colour.)
+# Only the findings are kept, not clang-tidy's count (in colour or not) of unshown header warnings.
 withoutCounts() { grep -vE '[0-9]+ warnings?( and [0-9]+ errors?)? generated\.' || true; }
 if compiled; then
   run-clang-tidy -p "$build" -quiet -j "$(nproc)" -header-filter="$inFolders" "$inFolders.*\\.cpp\$" 2>&1 |
