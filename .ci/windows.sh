@@ -12,7 +12,7 @@ build=build/windows
 export WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all WINEARCH=win64
 export CONSOLE_WINE_LOST_STARTS=$PWD/$build/lostStarts.log
 stopWine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-mkdir -p "$WINEPREFIX"
+mkdir -p "$WINEPREFIX" "$build/checks"
 : >"$CONSOLE_WINE_LOST_STARTS"
 trap 'echo "== windows: $(grep -c . "$CONSOLE_WINE_LOST_STARTS") start(s) lost by wine before the program was loaded, and made again"
       sed "s/^/  /" "$CONSOLE_WINE_LOST_STARTS"
@@ -36,7 +36,6 @@ ctest --preset windows-e2e
 
 echo "== windows: the programs' exact bytes under wine"
 failures=0 scratch=$build/checks
-mkdir -p "$scratch"
 # check <name> <input> <expected output> <status> <program> [arguments...], input and output as
 # printf formats. The input is a fifo held open, so that the program can end only by itself (at a
 # byte 26, say); the timeout is a safety net against a hang, not a limit any row comes near.
