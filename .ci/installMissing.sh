@@ -10,17 +10,15 @@ for p in "$@"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 apt=(apt-get -o DPkg::Lock::Timeout=600 -q)
 if [ ${#missing[@]} -gt 0 ] || [ "$update" -eq 1 ]; then
   # Another install on the machine may hold the package manager's locks: wait for them (for
-  # ten minutes at most) rather than fail. apt's own timeout covers the install's lock; the lock
-  # of the package lists, which an update takes, is waited for here. Any other failure of the
-  # update (a mirror briefly out of step) is tried once more, ten seconds later.
-  retried=0
+  # ten minutes at most) rather than fail. apt's own timeout covers the install's lock, not the
+  # package lists' lock an update takes (apt-get update fails at once): that one is waited for
+  # here. Any other failure of the update (a mirror briefly out of step) is tried once more.
+  failures=0
   until output=$("${apt[@]}" update 2>&1); do
     echo "$output"
-    if ! grep -q "Could not get lock" <<<"$output" || [ "$SECONDS" -ge 600 ]; then
-      [ "$retried" -eq 0 ] || exit 1
-      echo "apt-get update failed; trying once more" && retried=1 && sleep 5
-    fi
-    sleep 5
+    grep -q "Could not get lock" <<<"$output" && [ "$SECONDS" -lt 600 ] || failures=$((failures + 1))
+    [ "$failures" -lt 2 ] || exit 1
+    sleep 10
   done
   echo "$output"
 fi

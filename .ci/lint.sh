@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Static checks, failing on any finding: the layout of every C and C++ source (.clang-format),
-# then clang-tidy (.clang-tidy) and cppcheck (the findings accepted, each with its reason, in
-# .ci/cppcheck-suppressions.txt) over the compile commands of a build with tests, fuzz targets
-# included; the C measuring programs of scripts/ on their own.
-# Usage: .ci/lint.sh [folder...]   only the top-level folders named (default all), the findings
-#   in other folders' headers left out. LINT_BUILD names the build folder (default build/lint),
-#   configured again each time with the release preset to follow the tree's targets.
+# then clang-tidy (.clang-tidy) and cppcheck (.ci/cppcheck-suppressions.txt) over the compile
+# commands of the release preset, tests and fuzz targets included, configured again each time
+# in LINT_BUILD (default build/lint); the C programs of scripts/ on their own.
+# Usage: .ci/lint.sh [folder...]   the top-level folders named (default all), their findings only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${LINT_BUILD:-build/lint}
@@ -13,11 +11,10 @@ bash .ci/installMissing.sh clang-format clang-tidy cppcheck
 
 mapfile -t allFolders < <(git ls-files '*.cpp' '*.h' '*.c' | grep / | cut -d/ -f1 | sort -u)
 folders=("${@%/}")
-[ ${#folders[@]} -gt 0 ] || folders=("${allFolders[@]}")
+[ $# -gt 0 ] || folders=("${allFolders[@]}")
 isIn() { local f=$1; shift; printf '%s\n' "$@" | grep -qxF -- "$f"; }  # isIn <word> <list...>
 for f in "${folders[@]}"; do
-  isIn "$f" "${allFolders[@]}" ||
-    { echo "lint.sh: '$f' is not a top-level folder with sources (${allFolders[*]})" >&2; exit 2; }
+  isIn "$f" "${allFolders[@]}" || { echo "lint.sh: no sources in a folder '$f' (${allFolders[*]})" >&2; exit 2; }
 done
 echo "== folders: ${folders[*]}"
 # A folder's sources and headers lie in the folder itself (headers in <folder>/include/<folder>/).
@@ -35,24 +32,21 @@ cmake --preset release -B "$build" >/dev/null
 compiled() { grep -qE "\"file\": \"${inFolders#^}.*\\.cpp\"" "$build/compile_commands.json"; }
 
 echo "== clang-tidy"
-# clang-tidy counts the warnings of every header it read, most of them the system's and left
-# unshown; only the findings are kept in the log. (The count may come in colour.)
+# Only the findings are kept, not clang-tidy's count (in colour or not) of unshown header warnings.
 withoutCounts() { grep -vE '[0-9]+ warnings?( and [0-9]+ errors?)? generated\.' || true; }
 if compiled; then
   run-clang-tidy -p "$build" -quiet -j "$(nproc)" -header-filter="$inFolders" "$inFolders.*\\.cpp\$" 2>&1 |
     withoutCounts || status=1
 fi
-for c in "${cSources[@]}"; do
-  clang-tidy --quiet --header-filter="$inFolders" "$c" -- -std=c11 2>&1 | withoutCounts || status=1
-done
+[ ${#cSources[@]} -eq 0 ] ||
+  clang-tidy --quiet --header-filter="$inFolders" "${cSources[@]}" -- -std=c11 2>&1 | withoutCounts || status=1
 
 echo "== cppcheck"
 options=('--enable=warning,style,performance,portability' --inline-suppr --quiet --error-exitcode=1
          --suppressions-list=.ci/cppcheck-suppressions.txt --template='{file}:{line}: {severity}: {message} [{id}]')
 filters=()
+# The folders checked are filtered in; another folder's headers, by relative or absolute path, out.
 for f in "${allFolders[@]}"; do
-  # The folders checked are filtered in; another folder's headers, named by a relative or an
-  # absolute path, are left out.
   if isIn "$f" "${folders[@]}"; then filters+=(--file-filter="$f/*")
   else options+=(--suppress="*:$f/*" --suppress="*:$PWD/$f/*"); fi
 done

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# Makes the Debian source package and its binary packages (the programs and their -dbgsym
-# package) with a full `dpkg-buildpackage -us -uc` from the upstream tarball (the tree's tracked
-# files, without debian/) and debian/, the suite run by the build, and checks them: lintian;
-# the distribution's flags on every compile and link line; no path that another Debian package
-# ships; installed, the programs' protections, the manual pages and the autopkgtest; and a
-# second build that must give the same bytes. The packages are left in build/package/.
+# Builds the Debian source and binary packages from the tracked files with `dpkg-buildpackage
+# -us -uc`, the suite run by the build, checks them (each section below says how) and leaves
+# them in build/package/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/installMissing.sh dpkg-dev debhelper lintian autopkgtest binutils cmake g++ make \
@@ -18,13 +15,12 @@ rm -rf "$out" && mkdir -p "$out"
 trap '[ ${#installed[@]} -eq 0 ] || "${apt[@]}" purge "${installed[@]}" >/dev/null; rm -rf "$scratch"' EXIT
 jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 
-# The upstream tarball, as docs/packaging.md makes it, of the tracked files as they are now.
+# The upstream tarball (docs/packaging.md) of the tracked files as they are now, debian/ left out.
 upstream=$(dpkg-parsechangelog -S Version | sed 's/-[^-]*$//')
 tarball=consoleprograms_$upstream.orig.tar.gz
 commit=$(git stash create)
 git archive --prefix="consoleprograms-$upstream/" -o "$scratch/$tarball" "${commit:-HEAD}" ':!debian'
-# buildPackages <folder>: the tarball unpacked there (files made now), debian/ added, and
-# dpkg-buildpackage run in it, its log in <folder>/build.log.
+# buildPackages <folder>: the tarball unpacked there (files made now) with debian/, and built.
 buildPackages() {
   mkdir -p "$1"
   cp "$scratch/$tarball" "$1/"
@@ -38,25 +34,22 @@ echo "== dpkg-buildpackage"
 first=$scratch/first start=$SECONDS
 buildPackages "$first"
 echo "built in $((SECONDS - start)) s: $(grep -E '^[0-9]+% tests passed' "$first/build.log" || echo 'no tests')"
-changes=$(ls "$first"/*.changes)
 deb=$(ls "$first"/consoleprograms_*.deb)
 dbgsym=$(ls "$first"/consoleprograms-dbgsym_*.deb)
 cp "$first"/consoleprograms{,-dbgsym}_* "$out"/
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
-echo "== lintian $(basename "$changes")"
-# Pedantic remarks fail too. Debian 12's lintian knows no Static-Built-Using field (dpkg does),
-# and its debhelper copies the field to the -dbgsym package, where no override reaches: that
-# remark alone is let through.
-lintian --pedantic --display-info --fail-on none "$changes" | tee "$scratch/lintian.log"
+echo "== lintian"
+# Pedantic remarks fail too, but one: Debian 12's lintian knows no Static-Built-Using field,
+# which dpkg knows and debhelper copies to the -dbgsym package, where no override reaches.
+lintian --pedantic --display-info --fail-on none "$first"/*.changes | tee "$scratch/lintian.log"
 ! grep -E '^[EWP]: ' "$scratch/lintian.log" | grep -vE '^W: consoleprograms(-dbgsym)?: unknown-field Static-Built-Using$' ||
   { echo "lintian: the errors, warnings or pedantic remarks above" >&2; exit 1; }
 
 echo "== the distribution's flags on every compile and link line"
-# Every compile is in compile_commands.json, every link in the build log (dh makes the build
-# verbose). The flags are those dpkg-buildflags gives a build in that folder (not exported
-# here: the next build would take them as a packager's own).
+# Every compile is in compile_commands.json, every link in dh's verbose log. The flags are
+# dpkg-buildflags' for that folder, not exported: the next build would take them as its own.
 buildFlags() { (cd "$first/consoleprograms-$upstream" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 compileFlags="$(buildFlags CXXFLAGS) $(buildFlags CPPFLAGS)" linkFlags=$(buildFlags LDFLAGS)
 compiles=$(sed -n 's/^ *"command": "\(.*\)",*$/\1 /p' "$first/consoleprograms-$upstream"/obj-*/compile_commands.json)
@@ -74,39 +67,34 @@ echo "$(grep -c . <<<"$compiles") compiles with $compileFlags; $(grep -c . <<<"$
 
 echo "== no path that another Debian package ships"
 # The paths of every other package installed here, and of the archive's packages named like
-# one of the installed programs, downloaded for their file lists only.
+# one of the programs, downloaded for their file lists. (apt downloads as _apt where it can.)
 ownPackages=$(dpkg-deb -f "$deb" Package; dpkg-deb -f "$dbgsym" Package)
 mapfile -t lists < <(printf "%s\n" /var/lib/dpkg/info/*.list | grep -vE "/($(paste -sd'|' <<<"$ownPackages"))(:[^/]*)?\.list$")
 mkdir "$scratch/archive"
-# apt downloads as its own user where that user can write.
 if id _apt >/dev/null 2>&1; then chmod a+x "$scratch" && chown _apt "$scratch/archive"; fi
-# Without the archive's package lists apt would know none of the names and the check would
-# pass without having looked: Debian's numconv (the clash the package renames its numconv for)
-# shows that they are there.
+# Without the archive's lists no name is known and the check would pass unlooked: Debian's
+# numconv, the clash the package renames its own numconv for, shows that they are there.
 apt-cache show numconv >/dev/null 2>&1 || { bash .ci/installMissing.sh --update && apt-cache show numconv >/dev/null; } ||
   { echo "apt knows no package numconv: the archive's file lists cannot be checked" >&2; exit 1; }
 for name in $(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/bin/||p' | grep .); do
-  if apt-cache show "$name" >/dev/null 2>&1 && ! grep -qxF "$name" <<<"$ownPackages"; then
+  if apt-cache show "$name" >/dev/null 2>&1; then
     (cd "$scratch/archive" && "${apt[@]}" download "$name" >/dev/null)
     lists+=("$scratch/archive/$name.list")
     dpkg-deb --fsys-tarfile "$scratch/archive/${name}"_*.deb | tar -t >"${lists[-1]}"
     echo "the archive's $name: $(grep -c . "${lists[-1]}") paths"
   fi
 done
-for package in "$deb" "$dbgsym"; do
-  bash tests/package/sharedPaths.sh <(dpkg-deb --fsys-tarfile "$package" | tar -t) "${lists[@]}"
-done
+bash tests/package/sharedPaths.sh <(dpkg-deb --fsys-tarfile "$deb" | tar -t; dpkg-deb --fsys-tarfile "$dbgsym" | tar -t) "${lists[@]}"
 
 echo "== installed: protections, manual pages, autopkgtest"
 mapfile -t installed <<<"$ownPackages"
 "${apt[@]}" install "$(realpath "$deb")" "$(realpath "$dbgsym")"
 mapfile -t programs < <(dpkg -L consoleprograms | grep '^/usr/bin/.')
 bash tests/hardening/checkHardening.sh "${programs[@]}"
-# Two of hardening-check's tests cannot pass on these programs, whatever the build does
-# (docs/packaging.md says why): its fortify test and its control-flow test.
+# hardening-check's fortify and control-flow tests cannot pass on these programs (docs/packaging.md).
 hardening-check --nofortify --nocfprotection "${programs[@]}"
-# Every page names numconv as installed (lintian checks that each program has its page), but
-# where it writes the plain name on purpose ("num\&conv").
+# Every page (lintian sees that each program has one) names numconv as installed, but where it
+# writes the plain name on purpose ("num\&conv").
 # shellcheck disable=SC2046 # one path a line, no blanks
 ! zcat $(dpkg -L consoleprograms | grep '^/usr/share/man/.*\.gz$') | grep -niE '(^|[^-])numconv' ||
   { echo "a page names numconv as it is not installed" >&2; exit 1; }
@@ -120,12 +108,11 @@ second=$scratch/second/deeper start=$SECONDS
 (umask 0002 && export TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck &&
  buildPackages "$second")
 echo "built with nocheck in $((SECONDS - start)) s"
-# What differs, where a package does: the control fields, the file list or the files' checksums.
+# Where a package differs: its control fields, file list or files' checksums.
 describe() { dpkg-deb --info "$1"; dpkg-deb --contents "$1"; dpkg-deb --ctrl-tarfile "$1" | tar -xO ./md5sums; }
-for package in "$deb" "$dbgsym"; do
-  name=$(basename "$package")
-  cmp "$package" "$second/$name" ||
-    { diff <(describe "$package") <(describe "$second/$name") || true; echo "$name from $second differs" >&2; exit 1; }
+for name in "${deb##*/}" "${dbgsym##*/}"; do
+  cmp "$first/$name" "$second/$name" ||
+    { diff <(describe "$first/$name") <(describe "$second/$name") || true; echo "$name from $second differs" >&2; exit 1; }
   echo "$name: identical from two folders"
 done
 echo "package: $(find "$out" -name '*.deb' | sort | paste -sd' ')"

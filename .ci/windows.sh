@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# The Windows leg of CI: the programs and unit tests cross-built with MinGW-w64 and run under
-# wine, the shared end-to-end tables, and the exact bytes (CR LF line ends, dropped carriage
-# returns, byte 26 ending the input) and statuses of a few rows of its own.
-# Wine runs in its own prefix in the build folder, its server up and the prefix booted before
-# any test, so that no test waits on wine's first start or races its server's exit. A start
-# that wine loses before loading the program is made again and recorded by the launcher
-# (cmake/runUnderWine.sh); however the leg ends, it says how many there were and stops wine.
+# The Windows leg of CI, under wine: the programs and unit tests cross-built with MinGW-w64, the
+# shared end-to-end tables, and a few rows of exact bytes and statuses of its own (CR LF, dropped
+# carriage returns, byte 26). Wine starts first, so that no test waits on its first start or
+# races its server's exit; however the leg ends, wine stops and the starts it lost are reported.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/installMissing.sh --no-install-recommends g++-mingw-w64-x86-64-posix wine wine64 wine64-preloader
@@ -15,17 +12,13 @@ build=build/windows
 export WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all WINEARCH=win64
 export CONSOLE_WINE_LOST_STARTS=$PWD/$build/lostStarts.log
 stopWine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-reportLostStarts() {
-  local lost
-  lost=$(grep -c . "$CONSOLE_WINE_LOST_STARTS" 2>/dev/null) || true
-  echo "== windows: ${lost:-0} start(s) lost by wine before the program was loaded, and made again"
-  sed 's/^/  /' "$CONSOLE_WINE_LOST_STARTS" 2>/dev/null || true
-}
-trap 'reportLostStarts; stopWine' EXIT
+mkdir -p "$WINEPREFIX" "$build/checks"
+: >"$CONSOLE_WINE_LOST_STARTS"
+trap 'echo "== windows: $(grep -c . "$CONSOLE_WINE_LOST_STARTS") start(s) lost by wine before the program was loaded, and made again"
+      sed "s/^/  /" "$CONSOLE_WINE_LOST_STARTS"
+      stopWine' EXIT
 
 echo "== windows: start wine"
-mkdir -p "$WINEPREFIX"
-: >"$CONSOLE_WINE_LOST_STARTS"
 stopWine  # a server left over from an interrupted run would refuse a second start
 # Neither the server nor wine's services may hold this script's output open.
 wineserver -p </dev/null >/dev/null 2>&1
@@ -42,48 +35,41 @@ cmake --build --preset e2e
 ctest --preset windows-e2e
 
 echo "== windows: the programs' exact bytes under wine"
-failures=0
-# check <name> <open|closed> <input> <expected output> <status> <program> [arguments...], the
-# input and output as printf formats. Standard input is a fifo: with "open" this script holds
-# it open, so that the program can end only by itself (the byte 26 rows); with "closed" it ends
-# after the input. The timeout is a safety net against a hang, not a limit any row comes near.
+failures=0 scratch=$build/checks
+# check <name> <input> <expected output> <status> <program> [arguments...], input and output as
+# printf formats. The input is a fifo held open, so that the program can end only by itself (at a
+# byte 26, say); the timeout is a safety net against a hang, not a limit any row comes near.
 check() {
-  local name=$1 mode=$2 input=$3 expected=$4 status=$5 dir actual=0
-  shift 5
-  dir=$(mktemp -d)
-  mkfifo "$dir/in"
-  if [ "$mode" = open ]; then
-    exec 3<>"$dir/in"
-    printf "$input" >&3
-  else
-    printf "$input" >"$dir/in" &
-  fi
-  timeout 60 cmake/runUnderWine.sh "$build/$1" "${@:2}" <"$dir/in" >"$dir/out" || actual=$?
-  [ "$mode" = closed ] || exec 3>&-
-  printf "$expected" >"$dir/expected"
-  if cmp -s "$dir/out" "$dir/expected" && [ "$actual" -eq "$status" ]; then
+  local name=$1 input=$2 expected=$3 status=$4 actual=0
+  shift 4
+  rm -f "$scratch/in" && mkfifo "$scratch/in"
+  exec 3<>"$scratch/in"
+  printf "$input" >&3
+  timeout 60 cmake/runUnderWine.sh "$build/$1" "${@:2}" <"$scratch/in" >"$scratch/out" || actual=$?
+  exec 3>&-
+  printf "$expected" >"$scratch/expected"
+  if cmp -s "$scratch/out" "$scratch/expected" && [ "$actual" -eq "$status" ]; then
     echo "ok $name"
   else
     echo "FAILED $name: status $actual (expected $status)"
-    echo "  got:      $(od -An -c "$dir/out" | tr -s ' ' | tr -d '\n')"
-    echo "  expected: $(od -An -c "$dir/expected" | tr -s ' ' | tr -d '\n')"
+    echo "  got:      $(od -An -c "$scratch/out" | tr -s ' ' | tr -d '\n')"
+    echo "  expected: $(od -An -c "$scratch/expected" | tr -s ' ' | tr -d '\n')"
     failures=$((failures + 1))
   fi
-  rm -rf "$dir"
 }
 
 fp='Enter a floating point value: ' int='Enter an integer value: ' yn='Type Y for yes, N for no: '
-check "numecho reads CR LF lines" closed '1.5\r\n7\r\n' \
+check "numecho reads CR LF lines" '1.5\r\n7\r\n' \
   "${fp}Value entered is: 1.5\r\n${int}Value entered is: 7\r\n" 0 programs/numecho.exe
-check "numconv drops a lone CR inside a word" closed 'a\rb\r\n3\r\n' \
+check "numconv drops a lone CR inside a word" 'a\rb\r\n3\r\n' \
   "${fp}Original entry: ab\r\nAfter converting to double: 0\r\n${int}Original entry: 3\r\nAfter converting to long: 3\r\n" \
   0 programs/numconv.exe
-check "numecho ends at a byte 26 in mid-line, input left open" open '2.5\x1a9\r\n' \
+check "numecho ends at a byte 26 in mid-line" '2.5\x1a9\r\n' \
   "${fp}Value entered is: 2.5\r\n${int}Value entered is: 0\r\n" 0 programs/numecho.exe
-check "yesno ends at a byte 26 after a zero byte" open '\0\x1a\ny\n' "$yn" 0 programs/yesno.exe
-check "yesno answers yes on a CR LF line" closed 'y\r\n' "$yn" 1 programs/yesno.exe
-check "reporter code 256 ends with status 0" closed '' '\r\n\r\nERROR 256: Unknown cause\r\n' 0 \
+check "yesno ends at a byte 26 after a zero byte" '\0\x1a\ny\n' "$yn" 0 programs/yesno.exe
+check "yesno answers yes on a CR LF line" 'y\r\n' "$yn" 1 programs/yesno.exe
+check "reporter code 256 ends with status 0" '' '\r\n\r\nERROR 256: Unknown cause\r\n' 0 \
   tests/items/reporterProbe.exe r=256
-check "reporter code -1 ends with status 255" closed '' '\r\n\r\nERROR -1: Unknown cause\r\n' 255 \
+check "reporter code -1 ends with status 255" '' '\r\n\r\nERROR -1: Unknown cause\r\n' 255 \
   tests/items/reporterProbe.exe r=-1
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
