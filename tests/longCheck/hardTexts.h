@@ -250,11 +250,11 @@ private:
     // letter with no digit after it (the value is then the mantissa's), taking the letter
     // and its sign.
     numberCase written(const decimal& value) {
-        std::string sign;
+        std::string sign;  // pushed, not assigned: GCC 12 warns falsely (-Wrestrict) there
         if (oneIn(4)) {
-            sign = "-";
+            sign.push_back('-');
         } else if (oneIn(8)) {
-            sign = "+";
+            sign.push_back('+');
         }
         std::string mantissa;
         std::string exponent;
