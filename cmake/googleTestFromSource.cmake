@@ -3,10 +3,6 @@
 # library for the target exists, such as a cross-build. Its targets have the names
 # that find_package(GTest) gives (GTest::gtest, GTest::gtest_main).
 set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build")
-if(NOT EXISTS "${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
-  message(FATAL_ERROR "No GoogleTest sources in ${GOOGLETEST_SOURCE_DIR}")
-endif()
-
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory("${GOOGLETEST_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
