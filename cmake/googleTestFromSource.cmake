@@ -9,7 +9,6 @@ add_subdirectory("${GOOGLETEST_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/googletest" E
 
 # Not our code: its warnings are not ours to turn into errors.
 set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
-# GoogleTest's own code is not what the tests exercise, yet at the build's full optimisation
-# its one source is the longest compile of every build that makes it: optimised lightly, it
-# compiles in half the time. The tests' own files keep the build's options.
+# GoogleTest's one source, not what the tests exercise, is the longest compile of every build
+# that makes it: optimised lightly, it compiles in half the time.
 target_compile_options(gtest PRIVATE -O1)

@@ -1,9 +1,7 @@
 # The manual pages for installing: man/<name>.1.in with the version and the release's date
-# from CHANGELOG.md filled in, compressed with gzip -9n (no name, no time) as Debian expects.
-#
-# The release's entry: "## <version> - <YYYY-MM-DD>" and its notes up to the next heading,
-# each note a "- " item whose later lines are indented by two spaces. A change to
-# CHANGELOG.md configures the build again.
+# filled in, compressed with gzip -9n (no name, no time) as Debian expects. The date is the
+# CHANGELOG.md entry's, "## <version> - <YYYY-MM-DD>" followed by its notes, each a "- " item
+# whose later lines are indented by two spaces; a change to CHANGELOG.md configures again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelogText)
 string(REPLACE "." "\\." versionPattern "${PROJECT_VERSION}")
