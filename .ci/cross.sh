@@ -3,15 +3,13 @@
 # releases for: the programs and unit tests built with Debian's cross compiler and run under
 # qemu (the machine's workflow preset, whose machineRows test fails unless every row of the
 # machine's properties ran there and passed), then the release build's end-to-end tables
-# against its programs under the emulator (its -e2e test preset). Each leg is timed.
+# against its programs under the emulator (the e2e test preset). Each leg is timed.
 # Usage: .ci/cross.sh [machine...] (all of them when none is named).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 machines=("$@")
-if [ ${#machines[@]} -eq 0 ]; then
-  machines=(arm64 i386 s390x ppc64el armhf riscv64 mips64el armel)
-fi
+[ $# -gt 0 ] || machines=(arm64 i386 s390x ppc64el armhf riscv64 mips64el armel)
 
 # The end-to-end harness is the native release build's (.ci/run has built it already).
 bash .ci/installMissing.sh --no-install-recommends g++ cmake ninja-build libgtest-dev \
@@ -26,7 +24,7 @@ cmake --build --preset e2e
 # when it ends.
 leg() {
   local machine=$1 start=$SECONDS status=0
-  { cmake --workflow --preset "$machine" && ctest --preset "$machine-e2e"; } \
+  { cmake --workflow --preset "$machine" && CONSOLE_TEST_MACHINE=$machine ctest --preset e2e; } \
     >"build/$machine.log" 2>&1 || status=$?
   echo "== $machine took $((SECONDS - start)) s$([ "$status" -eq 0 ] || echo ", FAILED")" \
     >>"build/$machine.log"

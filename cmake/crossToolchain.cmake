@@ -27,16 +27,13 @@ else()
   set(CMAKE_SYSTEM_NAME Linux)
   set(compilerSuffix "")
   # qemu names two machines otherwise than Debian's triplets do.
-  set(qemu ${CMAKE_SYSTEM_PROCESSOR})
-  if(qemu MATCHES "^i.86$")
-    set(qemu i386)
-  elseif(qemu STREQUAL "powerpc64le")
-    set(qemu ppc64le)
-  elseif(qemu STREQUAL "aarch64")
+  string(REGEX REPLACE "^i.86$" i386 qemu ${CMAKE_SYSTEM_PROCESSOR})
+  string(REPLACE powerpc64le ppc64le qemu ${qemu})
+  if(qemu STREQUAL "aarch64")
     # Return addresses are signed and checked (the build's branch protection) with qemu's
     # own quicker hash in place of the architecture's QARMA, which makes the unit tests four
     # times as slow under emulation. The checks still run.
-    set(qemu aarch64 -cpu max,pauth-impdef=on)
+    list(APPEND qemu -cpu max,pauth-impdef=on)
   endif()
   # The target's loader is told where its libraries are: otherwise it reads the build
   # machine's library cache, which may name the build machine's own copies (libc6-i386,

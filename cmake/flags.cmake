@@ -1,15 +1,14 @@
-# The build's flags, included before the compiler is enabled. The optimisation and the
-# protections are defaults: the first configure takes them as the initial build type
-# (Release) and flags when the caller gives none. A packager's CXXFLAGS (or -DCMAKE_CXX_FLAGS)
-# replace the build type and the compile protections, their LDFLAGS (or
-# -DCMAKE_EXE_LINKER_FLAGS) the link protections. What the code needs to be correct is on its
-# targets (below, and in the folders), after the flags on every line.
+# The build's flags, set before the compiler is enabled. The optimisation and the protections
+# are defaults, which the first configure takes (as the initial build type, Release, and
+# flags) only when the caller gives none: a packager's CXXFLAGS (or -DCMAKE_CXX_FLAGS) replace
+# the build type and the compile protections, their LDFLAGS (or -DCMAKE_EXE_LINKER_FLAGS) the
+# link protections. What the code needs to be correct is on its targets, after the flags.
 #
-# The protections, on ELF platforms: position independence, relocations read-only after start
-# and bound at once, stack canaries and stack-clash probes, control-flow protection in the
-# machine's form (x86's, ARM64's; the others have none), format checks, code apart from
-# headers and read-only data, a stack that is not executable; and in the optimised build
-# types the C library's checked calls, but not under the sanitizers, which replace them.
+# The protections, on ELF platforms: position independence, relocations read-only and bound
+# at start, stack canaries and stack-clash probes, the machine's control-flow protection,
+# format checks, code apart from headers and read-only data, a stack that is not executable;
+# and in the optimised build types the C library's checked calls, but not under the
+# sanitizers, which replace them.
 set(defaultCompileFlags -fPIE -fstack-protector-strong -fstack-clash-protection -Wformat
     -Werror=format-security)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
@@ -44,12 +43,11 @@ target_compile_options(projectWarnings INTERFACE
   -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
   -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
 
-# The programs and their libraries throw nothing and start no threads. Without exception
-# tables they draw none of the C++ runtime's exception support into a program (three
-# quarters of yesno's image, and over a third of the symbols bound at each start). Each
-# function and datum in a section of its own, so that a program's link, which drops the
-# sections nothing calls, takes in only what that program uses of a library. The tests,
-# benchmarks and fuzzers keep the defaults.
+# The programs and their libraries throw nothing and start no threads: without exception
+# tables they draw none of the runtime's exception support in (three quarters of yesno's
+# image, over a third of the symbols bound at each start). With a section per function and
+# datum a program's link drops what it does not use of a library. The tests, benchmarks and
+# fuzzers keep the defaults.
 add_library(productOptions INTERFACE)
 target_compile_options(productOptions INTERFACE -fno-exceptions -ffunction-sections -fdata-sections)
 target_link_libraries(productOptions INTERFACE projectWarnings)

@@ -1,26 +1,14 @@
 # GoogleTest compiled with the project's own compiler from the sources in
 # /usr/src/googletest (or GOOGLETEST_SOURCE_DIR), for builds where no GoogleTest
-# library for the target exists, such as a cross-build. Gives the same target names
-# that find_package(GTest) gives.
-
+# library for the target exists, such as a cross-build. Its targets have the names
+# that find_package(GTest) gives (GTest::gtest, GTest::gtest_main).
 set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build")
-if(NOT EXISTS "${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
-  message(FATAL_ERROR "No GoogleTest sources in ${GOOGLETEST_SOURCE_DIR}")
-endif()
-
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory("${GOOGLETEST_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
 
 # Not our code: its warnings are not ours to turn into errors.
 set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
-if(NOT TARGET GTest::gtest)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-endif()
-
-# GoogleTest's own code is not what the tests exercise, yet at the build's full optimisation
-# its one source is the longest compile of every build that makes it: optimised lightly, it
-# compiles in half the time. The tests' own files keep the build's options.
+# GoogleTest's one source, not what the tests exercise, is the longest compile of every build
+# that makes it: optimised lightly, it compiles in half the time.
 target_compile_options(gtest PRIVATE -O1)
-target_compile_options(gtest_main PRIVATE -O1)

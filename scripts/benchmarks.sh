@@ -4,30 +4,24 @@
 # (default 15) in a random order interleaved with the others, so that a drift of the machine
 # spreads over every row instead of landing on one; the tables give the medians (with REPS=1,
 # the one run).
-#
 # usage: [CPU=n] [REPS=n] scripts/benchmarks.sh [BUILD-DIR]     (default build/release)
 # The CPU is the last one this shell may use, or $CPU when set.
-set -euo pipefail
-build=${1:-build/release}
-cpu=${CPU:-$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')}
-reps=${REPS:-15}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-for bench in formatBench parseBench; do
-  taskset -c "$cpu" "$build/bench/$bench" --benchmark_repetitions="$reps" \
-    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
-    --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/$bench.json"
-done
-
-python3 - "$work" "$cpu" "$reps" <<'PY'
-import json, sys
-work, cpu, reps = sys.argv[1:]
+exec python3 - "${1:-build/release}" <<'PY'
+import json, os, subprocess, sys
+build = sys.argv[1]
+cpu = os.environ.get("CPU", str(max(os.sched_getaffinity(0))))
+reps = os.environ.get("REPS", "15")
 
 # table(benchmark, title, row names (function: label), argument sets (argument, label), ratios
-# (label, numerator function, denominator function)): ns per value, the median of the repetitions.
+# (label, numerator function, denominator function)): runs the benchmark on the CPU and prints
+# its ns per value, the median of the repetitions.
 def table(bench, title, rows, sets, ratios):
+    run = subprocess.run(["taskset", "-c", cpu, f"{build}/bench/{bench}", f"--benchmark_repetitions={reps}",
+                          "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1",
+                          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+                         stdout=subprocess.PIPE, check=True)
     times = {}
-    for b in json.load(open(f"{work}/{bench}.json"))["benchmarks"]:
+    for b in json.loads(run.stdout)["benchmarks"]:
         if b.get("aggregate_name", "median") == "median":  # a single run has no aggregates
             function, argument = b["run_name"].split("/", 1)
             times.setdefault(function, {})[argument.split(":")[-1]] = 1e9 / b["items_per_second"]

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Reading speed and peak memory of the programs on very long input, against a C program (scan.c)
-# that reads it in 64 KiB chunks and tests every byte for whitespace. Each case runs from the file
-# and from a pipe (cat), cold (after three idle seconds) or warm (straight after a run of the C
-# scan), and the C scan the same way beside it. Prints a Markdown table: for each way, the C
-# scan's median time over the program's (higher is better) and the program's median time; and
-# the program's peak resident memory.
+# that reads it in 64 KiB chunks and tests every byte for whitespace, as a Markdown table. Each
+# case runs from the file and from a pipe (cat), cold (after three idle seconds) or warm (straight
+# after a run of the C scan), the C scan the same way beside it, pinned to the last CPU the script
+# may use (taskset -c 13 scripts/reading.sh).
 # usage: scripts/reading.sh [-n RUNS] [-s SCALE] [BUILD-DIR]      (default build/release)
 # SCALE divides every input size (-s 10 for a quick run; up to 1 GB at full size, in a temporary
-# folder). Runs are pinned to the last CPU the script may use (taskset -c 13 scripts/reading.sh).
+# folder).
 set -euo pipefail
 runs=3 scale=1
 while getopts "n:s:" option; do
